@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFlags>
+#include <QString>
+
+class QWidget;
+
+// Every question and message box of the program goes through this interface, so that tests
+// can answer them from a script instead of a person.
+class Messages {
+public:
+    enum class Icon { None, Information, Warning, Error, Question, Stop };
+    enum Button { NoButton = 0, Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8 };
+    Q_DECLARE_FLAGS(Buttons, Button)
+
+    virtual ~Messages() = default;
+
+    // Shows a modal box; a '\r' in text is a line break. Returns the button chosen
+    // (Cancel, or No when there is no Cancel, when the box is closed without a choice).
+    virtual Button show(const QString& caption, const QString& text, Icon icon,
+                        Buttons buttons = Ok, Button defaultButton = NoButton) = 0;
+
+    void error(const QString& caption, const QString& text) { show(caption, text, Icon::Error); }
+    bool askYesNo(const QString& caption, const QString& text, Icon icon = Icon::Question,
+                  Button defaultButton = Yes)
+    {
+        return show(caption, text, icon, Buttons(Yes) | No, defaultButton) == Yes;
+    }
+};
+Q_DECLARE_OPERATORS_FOR_FLAGS(Messages::Buttons)
+
+// The real message boxes (QMessageBox), parented to the active window.
+class QtMessages final : public Messages {
+public:
+    Button show(const QString& caption, const QString& text, Icon icon, Buttons buttons,
+                Button defaultButton) override;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces the file at path with data so that, whatever happens meanwhile (a crash, a full
+// disk, a killed process), the file holds either its old or its new content, never a mix.
+// Returns false and sets errorText (the system's file error) when the file was not replaced.
+bool writeFileSafely(const QString& path, const QByteArray& data, QString* errorText = nullptr);

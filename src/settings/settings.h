@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The program's preferences: one in-memory value per key of the settings file, under the
+// key's own name. Defaults are those of a settings file that does not exist.
+struct Settings {
+    // [PrinterSetting]
+    QString FontName = QStringLiteral("system"); // at most 255 characters
+    int FontSize = 8;
+    QString DefaultPrinter;                      // at most 255 characters; empty: none chosen
+    int RelShiftY = 0;                           // millimetres, -35..35
+    int RelShiftX = 0;
+    bool NewShift = false;
+    int TOPRel2ShiftY = 0;
+    bool BufferRESET = false;
+
+    // [Main]
+    bool QuestionOnX = true;
+    bool ShowFullScreen = true;
+    bool KotelezoTest = true;
+    quint8 NyomtTipus = 1;                       // default form type, 0..3
+    bool PrUpperCase = true;
+    bool FillWZero = true;
+    bool SzlszJobbra = false;
+    bool RECAutoSave = true;
+    bool AutoUgrasTiltva = true;
+    bool AutoMegbKeltKitolt = true;
+    bool NapTippje = true;
+    bool SzlaszamLenyiloval = false;
+    bool NyomtatasSzamlalas = true;
+    bool AutoUjrekGY = true;
+    bool UjDatumBetuvel = false;
+    bool MegbOrszkodeltolas = true;
+    bool SzlaszamChgLock = false;
+    int UtolsoBizSzam = 1;                       // the last document number handed out
+};
+
+// The operations on the settings file. Each opens the file, does its work and closes it.
+// Writers return false with errorText "Unable to write to <path>" when the file cannot be
+// written; they never show anything.
+void LoadSettings(Settings& settings, const QString& file);
+bool SaveSettings(const Settings& settings, const QString& file, QString* errorText = nullptr);
+bool ResetDocumentCounter(Settings& settings, const QString& file, QString* errorText = nullptr);
+bool StoreTipSetting(Settings& settings, bool value, const QString& file,
+                     QString* errorText = nullptr);
+// Adds one to the printed-sheet counter AUNyomtatva, which lives only in the file.
+bool CountPrintedSheet(const QString& file, QString* errorText = nullptr);
+// The file side of the forms-running-low reminder: true when AUNyomtatva had reached 200,
+// in which case it has been set back to 0.
+bool CheckFormsReminder(const QString& file);

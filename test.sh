@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The same set-up as run.sh plus the test tools, then every test (ctest).
+source "$(dirname "$0")/tools/setup.sh"
+zorbatin_install_missing "${ZORBATIN_RUN_PACKAGES[@]}" \
+    cups cups-bsd printer-driver-cups-pdf poppler-utils libbenchmark-dev sqlite3 xvfb xauth
+zorbatin_build -DZORBATIN_TESTS=ON -DZORBATIN_BENCH=ON -DZORBATIN_WERROR=ON
+
+# The end-to-end printing tests need a print server with a PDF printer; this starts a private
+# one for the run and exports CUPS_SERVER for the tests.
+if [ -f "$ZORBATIN_ROOT/tests/printing/cups-env.sh" ]; then
+    source "$ZORBATIN_ROOT/tests/printing/cups-env.sh"
+fi
+
+cd "$ZORBATIN_BUILD"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+// A command of zorbatin-cli. run gets the words after the command's name and returns the
+// exit status: 0 success, 1 failure (the program's error text on standard error), 2 wrong call.
+struct CliCommand {
+    const char* name;
+    const char* usage;
+    std::function<int(const QStringList& args)> run;
+};
+
+// Commands register themselves from their own source file:
+//   static CliRegistration reg({"count", "count FILE", &countCommand});
+struct CliRegistration {
+    explicit CliRegistration(CliCommand command);
+};
+
+// Helpers shared by the commands.
+int cliFail(const QString& errorText);         // prints the text to standard error, returns 1
+int cliUsage(const char* usage);               // prints the usage to standard error, returns 2
+void cliPrint(const QByteArray& utf8);         // writes to standard output as is
+QByteArray cliReadStandardInput();
