@@ -3,14 +3,17 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <span>
+#include <variant>
+
 // The program's preferences: one in-memory value per key of the settings file, under the
 // key's own name. Defaults are those of a settings file that does not exist.
 struct Settings {
     // [PrinterSetting]
     QString FontName = QStringLiteral("system"); // at most 255 characters
     int FontSize = 8;
-    QString DefaultPrinter;                      // at most 255 characters; empty: none chosen
-    int RelShiftY = 0;                           // millimetres, -35..35
+    QString DefaultPrinter; // at most 255 characters; empty: none chosen
+    int RelShiftY = 0;      // millimetres, -35..35
     int RelShiftX = 0;
     bool NewShift = false;
     int TOPRel2ShiftY = 0;
@@ -20,7 +23,7 @@ struct Settings {
     bool QuestionOnX = true;
     bool ShowFullScreen = true;
     bool KotelezoTest = true;
-    quint8 NyomtTipus = 1;                       // default form type, 0..3
+    quint8 NyomtTipus = 1; // default form type, 0..3
     bool PrUpperCase = true;
     bool FillWZero = true;
     bool SzlszJobbra = false;
@@ -34,7 +37,7 @@ struct Settings {
     bool UjDatumBetuvel = false;
     bool MegbOrszkodeltolas = true;
     bool SzlaszamChgLock = false;
-    int UtolsoBizSzam = 1;                       // the last document number handed out
+    int UtolsoBizSzam = 1; // the last document number handed out
 };
 
 // The operations on the settings file. Each opens the file, does its work and closes it.
@@ -48,5 +51,24 @@ bool StoreTipSetting(Settings& settings, bool value, const QString& file,
 // Adds one to the printed-sheet counter AUNyomtatva, which lives only in the file.
 bool CountPrintedSheet(const QString& file, QString* errorText = nullptr);
 // The file side of the forms-running-low reminder: true when AUNyomtatva had reached 200,
-// in which case it has been set back to 0.
-bool CheckFormsReminder(const QString& file);
+// in which case it has been set back to 0. Showing the reminder is the caller's. False with
+// errorText set when the counter had reached 200 but could not be set back.
+bool CheckFormsReminder(const QString& file, QString* errorText = nullptr);
+
+// One key of the settings file with its in-memory value. settingsKeys() lists every key held
+// in memory, [PrinterSetting] first, in the order SaveSettings writes them (UtolsoBizSzam
+// last); loading and saving both walk this one list. The default of a key is the value of a
+// default-constructed Settings.
+struct SettingsKey {
+    const char* section;
+    const char* key;
+    std::variant<QString Settings::*, int Settings::*, bool Settings::*, quint8 Settings::*> member;
+};
+std::span<const SettingsKey> settingsKeys();
+
+// The sections and the key that lives only in the file.
+inline constexpr const char* kPrinterSection = "PrinterSetting";
+inline constexpr const char* kMainSection = "Main";
+inline constexpr const char* kPrintedSheetsKey = "AUNyomtatva";
+// The printed-sheet count at which the forms-running-low reminder is due.
+inline constexpr int kFormsReminderSheets = 200;

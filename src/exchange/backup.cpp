@@ -1,0 +1,83 @@
+#include "exchange/backup.h"
+
+#include "platform/safefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString normalised(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath());
+}
+
+// The same file, by name without regard to letter case (as on the systems the program's data
+// come from), or by its real location when both exist (links, differing spellings).
+bool sameFile(const QString& a, const QString& b)
+{
+    if (normalised(a).compare(normalised(b), Qt::CaseInsensitive) == 0)
+        return true;
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+} // namespace
+
+bool copyDataFile(const QString& source, const QString& target, bool overwrite)
+{
+    if (!overwrite && QFileInfo::exists(target))
+        return false;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    return writeFileSafely(target, bytes);
+}
+
+void MonthlyDataCopy(const Paths& paths, const QDate& today)
+{
+    if (!today.isValid())
+        return;
+    // The folder is made rather than the backup silently skipped month after month.
+    QDir().mkpath(paths.BackupFolder);
+    const QString stem = paths.BackupFolder + QLatin1Char('/') + QString::number(today.year()) +
+                         QLatin1Char('_') + QString::number(today.month());
+    copyDataFile(paths.OrderFile, stem + QStringLiteral(".DB"), false);
+    copyDataFile(paths.PartyFile, stem + QStringLiteral(".FDB"), false);
+    copyDataFile(paths.SettingsFile, stem + QStringLiteral(".INI"), false);
+}
+
+QString suggestedBackupName(const QDate& date)
+{
+    return QStringLiteral("Mentés_%1_%2%3").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+QString backupSetStem(const QString& chosen)
+{
+    const QFileInfo info(QDir::fromNativeSeparators(chosen));
+    return QDir::cleanPath(info.absolutePath() + QLatin1Char('/') + info.completeBaseName());
+}
+
+bool isLiveOrderFile(const QString& chosen, const Paths& paths)
+{
+    return sameFile(chosen, paths.OrderFile) ||
+           sameFile(backupSetStem(chosen) + QStringLiteral(".DB"), paths.OrderFile);
+}
+
+bool backupOverwritesLiveFile(const QString& chosen, const Paths& paths)
+{
+    const QString stem = backupSetStem(chosen);
+    for (const char* extension : {".DB", ".FDB", ".INI"}) {
+        const QString target = stem + QLatin1String(extension);
+        for (const QString& live : {paths.OrderFile, paths.PartyFile, paths.SettingsFile}) {
+            if (sameFile(target, live))
+                return true;
+        }
+    }
+    return false;
+}

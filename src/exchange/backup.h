@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/paths.h"
+
+#include <QDate>
+#include <QString>
+
+// A backup set is a copy of the order file, the party file and the settings file under one
+// stem: <stem>.DB, <stem>.FDB and <stem>.INI.
+
+// The automatic set of the month, <BackupFolder>/<year>_<month> (month without a leading
+// zero). Each file is copied only when its copy does not exist yet, so the first start of a
+// month keeps the data as they were before it. The backup folder is made when missing. Every
+// failure is ignored and the remaining copies are still attempted; nothing is reported.
+void MonthlyDataCopy(const Paths& paths, const QDate& today);
+
+// The file name the manual backup suggests: "Mentés_" + year + "_" + month + day, month and
+// day without leading zeros (15 May 2010: "Mentés_2010_515").
+QString suggestedBackupName(const QDate& date);
+
+// The stem of the set a chosen backup file name stands for: the name without its extension,
+// in the chosen folder ("/x/Mentés.ADT" and "/x/Mentés" both give "/x/Mentés").
+QString backupSetStem(const QString& chosen);
+
+// True when the chosen name is the live order file, or its set's .DB copy would be (letter
+// case ignored): such a backup would overwrite the data it is meant to keep.
+bool isLiveOrderFile(const QString& chosen, const Paths& paths);
+
+// True when any file of the set named by chosen would land on a live data file (the order,
+// party or settings file), letter case ignored.
+bool backupOverwritesLiveFile(const QString& chosen, const Paths& paths);
+
+// Copies source to target byte for byte. Without overwrite an existing target is kept and the
+// copy fails. The target is written safely: after a crash it is either complete or absent
+// (or, when overwriting, its old self).
+bool copyDataFile(const QString& source, const QString& target, bool overwrite);
