@@ -1,0 +1,1555 @@
+#include "store/table.h"
+
+#include "store/table_p.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTime>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace store_detail;
+using Data = MemTable::Data;
+
+namespace {
+
+QString closedError()
+{
+    return QStringLiteral("Cannot perform this operation on a closed dataset");
+}
+QString openError()
+{
+    return QStringLiteral("Cannot perform this operation on an open dataset");
+}
+QString emptyError()
+{
+    return QStringLiteral("Cannot perform this operation on an empty dataset");
+}
+QString notEditingError()
+{
+    return QStringLiteral("Dataset not in edit or insert mode");
+}
+QString fieldNotFound(const QString& name)
+{
+    return QStringLiteral("Field '%1' not found").arg(name);
+}
+QString invalidValue(const QVariant& v, const FieldDef& f)
+{
+    return QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), f.name);
+}
+
+const FieldDef& noField()
+{
+    static const FieldDef none;
+    return none;
+}
+
+// ---- Visible rows -------------------------------------------------------------------------
+
+int visibleCount(const Data& d)
+{
+    return d.filtering() ? int(d.view.size()) : int(d.rows.order.size());
+}
+
+quint32 visibleSlot(const Data& d, int i)
+{
+    return d.filtering() ? d.view[size_t(i)] : d.rows.order[size_t(i)];
+}
+
+bool passesFilter(const Data& d, quint32 slot)
+{
+    for (const Data::FilterTerm& t : d.filterTerms) {
+        if (d.rows.isNull(slot, t.field))
+            return false;
+        const quint64 cell = d.rows.cell(slot, t.field);
+        if (t.isText) {
+            const auto len = qsizetype(textLength(cell));
+            const qsizetype want = t.text.size();
+            if (t.prefix ? len < want : len != want)
+                return false;
+            if (want && std::memcmp(d.rows.textData(cell), t.text.constData(), size_t(want)) != 0)
+                return false;
+        } else if (qint64(cell) != t.number) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Brings the visible rows up to date and keeps the cursor on the same row when it is still
+// visible, else at the same position.
+void rebuildView(Data& d)
+{
+    const bool hadRow = d.cur >= 0 && d.cur < visibleCount(d);
+    const quint32 curSlot = hadRow ? visibleSlot(d, d.cur) : 0;
+    d.view.clear();
+    if (d.filtering()) {
+        for (quint32 slot : d.rows.order) {
+            if (passesFilter(d, slot))
+                d.view.push_back(slot);
+        }
+    }
+    const int n = visibleCount(d);
+    if (hadRow) {
+        for (int i = 0; i < n; ++i) {
+            if (visibleSlot(d, i) == curSlot) {
+                d.cur = i;
+                return;
+            }
+        }
+    }
+    d.cur = n == 0 ? -1 : std::clamp(d.cur, 0, n - 1);
+    if (n == 0)
+        d.eof = d.bof = true;
+}
+
+void resetCursor(Data& d)
+{
+    const int n = visibleCount(d);
+    d.cur = n > 0 ? 0 : -1;
+    d.bof = true;
+    d.eof = n == 0;
+}
+
+// ---- Values -------------------------------------------------------------------------------
+
+QString decodeText(const Data& d, quint64 cell)
+{
+    const char* p = d.rows.textData(cell);
+    const auto n = qsizetype(textLength(cell));
+    return textNonAscii(cell) ? QString::fromUtf8(p, n) : QString::fromLatin1(p, n);
+}
+
+QVariant makeVariant(const FieldDef& f, ValueClass cls, quint64 raw, const QString& text)
+{
+    switch (cls) {
+    case ValueClass::Text:
+        return text;
+    case ValueClass::Integer:
+        if (f.type == FieldType::LargeInt)
+            return QVariant(qlonglong(qint64(raw)));
+        return QVariant(int(qint64(raw)));
+    case ValueClass::Boolean:
+        return QVariant(raw != 0);
+    case ValueClass::Float:
+        return QVariant(std::bit_cast<double>(raw));
+    case ValueClass::None:
+        break;
+    }
+    return {};
+}
+
+QVariant slotValue(const Data& d, quint32 slot, int f)
+{
+    if (d.rows.isNull(slot, f))
+        return {};
+    const quint64 cell = d.rows.cell(slot, f);
+    const ValueClass cls = d.classes[size_t(f)];
+    return makeVariant(d.fields[size_t(f)], cls, cell,
+                       cls == ValueClass::Text ? decodeText(d, cell) : QString());
+}
+
+// Keeps at most size characters without splitting a surrogate pair.
+QString cutText(const QString& text, const FieldDef& f)
+{
+    if (!f.limitsLength() || text.size() <= f.size)
+        return text;
+    qsizetype n = f.size;
+    if (n > 0 && text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
+bool integerInRange(FieldType type, qint64 v)
+{
+    switch (type) {
+    case FieldType::SmallInt:
+        return v >= std::numeric_limits<qint16>::min() && v <= std::numeric_limits<qint16>::max();
+    case FieldType::Word:
+        return v >= 0 && v <= std::numeric_limits<quint16>::max();
+    case FieldType::LargeInt:
+        return true;
+    default:
+        return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
+    }
+}
+
+bool isNumberType(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloatType(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+double dayCountOf(const QDateTime& dt)
+{
+    static const QDate epoch(1899, 12, 30);
+    return double(epoch.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+// Converts a value given to a field into its stored form.
+bool convertValue(const FieldDef& f, ValueClass cls, const QVariant& v, Data::BufferValue& out,
+                  QString* error)
+{
+    out = {};
+    if (!v.isValid() || v.isNull()) {
+        // A null QString is still text: an empty, non-null value.
+        if (!(cls == ValueClass::Text && v.typeId() == QMetaType::QString))
+            return true;
+    }
+    out.isNull = false;
+    switch (cls) {
+    case ValueClass::Text: {
+        QString text;
+        if (v.typeId() == QMetaType::Bool)
+            text = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        else if (isFloatType(v))
+            text = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        else
+            text = v.toString();
+        out.text = cutText(text, f);
+        return true;
+    }
+    case ValueClass::Integer: {
+        qint64 n = 0;
+        bool ok = false;
+        if (isNumberType(v)) {
+            n = v.toLongLong(&ok);
+            if (v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::ULong)
+                ok = ok && v.toULongLong() <= quint64(std::numeric_limits<qint64>::max());
+        } else if (isFloatType(v)) {
+            const double x = v.toDouble();
+            ok = std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9.2e18;
+            n = ok ? qint64(x) : 0;
+        } else if (v.typeId() == QMetaType::Bool) {
+            n = v.toBool() ? 1 : 0;
+            ok = true;
+        } else {
+            n = v.toString().trimmed().toLongLong(&ok);
+        }
+        if (!ok || !integerInRange(f.type, n)) {
+            if (error)
+                *error = invalidValue(v, f);
+            return false;
+        }
+        out.raw = quint64(n);
+        return true;
+    }
+    case ValueClass::Boolean: {
+        bool b = false;
+        if (v.typeId() == QMetaType::Bool || isNumberType(v) || isFloatType(v)) {
+            b = v.toBool();
+        } else {
+            const QString s = v.toString().trimmed();
+            if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+                b = true;
+            } else if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0) {
+                if (error)
+                    *error = invalidValue(v, f);
+                return false;
+            }
+        }
+        out.raw = b ? 1 : 0;
+        return true;
+    }
+    case ValueClass::Float: {
+        double x = 0;
+        bool ok = true;
+        if (v.typeId() == QMetaType::QDateTime)
+            x = dayCountOf(v.toDateTime());
+        else if (v.typeId() == QMetaType::QDate)
+            x = dayCountOf(v.toDate().startOfDay());
+        else if (isNumberType(v) || isFloatType(v) || v.typeId() == QMetaType::Bool)
+            x = v.toDouble();
+        else
+            x = QLocale::c().toDouble(v.toString().trimmed(), &ok);
+        if (!ok) {
+            if (error)
+                *error = invalidValue(v, f);
+            return false;
+        }
+        out.raw = std::bit_cast<quint64>(x);
+        return true;
+    }
+    case ValueClass::None:
+        break;
+    }
+    if (error)
+        *error = invalidValue(v, f);
+    return false;
+}
+
+// ---- Comparing for the sort ---------------------------------------------------------------
+
+int asciiCompareCaseInsensitive(const char* a, qsizetype na, const char* b, qsizetype nb)
+{
+    const qsizetype n = std::min(na, nb);
+    for (qsizetype i = 0; i < n; ++i) {
+        int ca = uchar(a[i]);
+        int cb = uchar(b[i]);
+        if (ca >= 'A' && ca <= 'Z')
+            ca += 32;
+        if (cb >= 'A' && cb <= 'Z')
+            cb += 32;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
+int compareTexts(const Data& d, quint64 a, quint64 b)
+{
+    if (!textNonAscii(a) && !textNonAscii(b))
+        return asciiCompareCaseInsensitive(d.rows.textData(a), qsizetype(textLength(a)),
+                                           d.rows.textData(b), qsizetype(textLength(b)));
+    const int c = decodeText(d, a).compare(decodeText(d, b), Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+template <typename T> int threeWay(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int compareSlots(const Data& d, int f, quint32 a, quint32 b)
+{
+    const bool na = d.rows.isNull(a, f);
+    const bool nb = d.rows.isNull(b, f);
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    const quint64 ca = d.rows.cell(a, f);
+    const quint64 cb = d.rows.cell(b, f);
+    switch (d.classes[size_t(f)]) {
+    case ValueClass::Text:
+        return compareTexts(d, ca, cb);
+    case ValueClass::Integer:
+    case ValueClass::Boolean:
+        return threeWay(qint64(ca), qint64(cb));
+    case ValueClass::Float:
+        return threeWay(std::bit_cast<double>(ca), std::bit_cast<double>(cb));
+    case ValueClass::None:
+        break;
+    }
+    return 0;
+}
+
+void sortRows(Data& d)
+{
+    const int f = d.sortFieldIndex;
+    std::vector<quint32>& order = d.rows.order;
+    const size_t n = order.size();
+    std::vector<quint32> pos(n);
+    for (size_t i = 0; i < n; ++i)
+        pos[i] = quint32(i);
+    const bool desc = d.sortDesc;
+    if (d.classes[size_t(f)] == ValueClass::Text) {
+        // Decode each text once; pure 7-bit texts compare without decoding.
+        std::vector<QString> keys(n);
+        std::vector<quint8> simple(n);
+        for (size_t i = 0; i < n; ++i) {
+            const quint32 slot = order[i];
+            if (d.rows.isNull(slot, f))
+                continue;
+            const quint64 cell = d.rows.cell(slot, f);
+            simple[i] = textNonAscii(cell) ? 0 : 1;
+            if (!simple[i])
+                keys[i] = decodeText(d, cell);
+        }
+        auto cmp = [&](quint32 x, quint32 y) {
+            const quint32 sx = order[x], sy = order[y];
+            const bool nx = d.rows.isNull(sx, f), ny = d.rows.isNull(sy, f);
+            if (nx || ny)
+                return nx == ny ? 0 : (nx ? -1 : 1);
+            if (simple[x] && simple[y]) {
+                const quint64 cx = d.rows.cell(sx, f), cy = d.rows.cell(sy, f);
+                return asciiCompareCaseInsensitive(d.rows.textData(cx), qsizetype(textLength(cx)),
+                                                   d.rows.textData(cy), qsizetype(textLength(cy)));
+            }
+            const QString kx = simple[x] ? decodeText(d, d.rows.cell(sx, f)) : keys[x];
+            const QString ky = simple[y] ? decodeText(d, d.rows.cell(sy, f)) : keys[y];
+            const int c = kx.compare(ky, Qt::CaseInsensitive);
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        };
+        std::stable_sort(pos.begin(), pos.end(), [&](quint32 x, quint32 y) {
+            return desc ? cmp(y, x) < 0 : cmp(x, y) < 0;
+        });
+    } else {
+        std::stable_sort(pos.begin(), pos.end(), [&](quint32 x, quint32 y) {
+            return desc ? compareSlots(d, f, order[y], order[x]) < 0
+                        : compareSlots(d, f, order[x], order[y]) < 0;
+        });
+    }
+    std::vector<quint32> sorted(n);
+    for (size_t i = 0; i < n; ++i)
+        sorted[i] = order[pos[i]];
+    order.swap(sorted);
+}
+
+// Where a row belongs in the sorted order: after every row that sorts before or equal to it.
+size_t sortedPlace(const Data& d, quint32 slot)
+{
+    const std::vector<quint32>& order = d.rows.order;
+    const int f = d.sortFieldIndex;
+    auto it = std::upper_bound(order.begin(), order.end(), slot, [&](quint32 s, quint32 other) {
+        const int c = compareSlots(d, f, s, other);
+        return d.sortDesc ? c > 0 : c < 0;
+    });
+    return size_t(it - order.begin());
+}
+
+// ---- Storing --------------------------------------------------------------------------------
+
+void releaseText(Data& d, quint32 slot, int f)
+{
+    if (d.classes[size_t(f)] == ValueClass::Text && !d.rows.isNull(slot, f))
+        d.rows.deadText += textLength(d.rows.cell(slot, f));
+}
+
+// Writes a buffer value into a slot; false when the text does not fit the arena.
+bool storeValue(Data& d, quint32 slot, int f, const Data::BufferValue& v)
+{
+    releaseText(d, slot, f);
+    if (v.isNull) {
+        d.rows.setNull(slot, f, true);
+        d.rows.cell(slot, f) = 0;
+        return true;
+    }
+    if (d.classes[size_t(f)] == ValueClass::Text) {
+        const QByteArray utf8 = v.text.toUtf8();
+        quint64 cell = 0;
+        if (!d.rows.appendText(utf8.constData(), quint64(utf8.size()),
+                               !isAscii(utf8.constData(), utf8.size()), &cell))
+            return false;
+        d.rows.cell(slot, f) = cell;
+    } else {
+        d.rows.cell(slot, f) = v.raw;
+    }
+    d.rows.setNull(slot, f, false);
+    return true;
+}
+
+bool sameValue(const Data& d, quint32 slot, int f, const Data::BufferValue& v)
+{
+    const bool stored = !d.rows.isNull(slot, f);
+    if (stored != !v.isNull)
+        return false;
+    if (v.isNull)
+        return true;
+    const quint64 cell = d.rows.cell(slot, f);
+    if (d.classes[size_t(f)] == ValueClass::Text)
+        return decodeText(d, cell) == v.text;
+    return cell == v.raw;
+}
+
+void loadBuffer(Data& d, quint32 slot)
+{
+    const int nf = int(d.fields.size());
+    d.buffer.assign(size_t(nf), {});
+    for (int f = 0; f < nf; ++f) {
+        Data::BufferValue& b = d.buffer[size_t(f)];
+        b.isNull = d.rows.isNull(slot, f);
+        if (b.isNull)
+            continue;
+        const quint64 cell = d.rows.cell(slot, f);
+        if (d.classes[size_t(f)] == ValueClass::Text)
+            b.text = decodeText(d, cell);
+        else
+            b.raw = cell;
+    }
+}
+
+// Rewrites the arena and the cell arrays without deleted rows and replaced texts, once the
+// waste outweighs the live data.
+void maybeCompact(Data& d)
+{
+    RowStore& r = d.rows;
+    const quint64 live = r.order.size();
+    const bool manyDeadSlots = r.deadSlots > 4096 && r.deadSlots > live;
+    const bool muchDeadText = r.deadText > (quint64(1) << 20) && r.deadText > r.text.size() / 2;
+    if (!manyDeadSlots && !muchDeadText)
+        return;
+    RowStore fresh;
+    fresh.fieldCount = r.fieldCount;
+    fresh.cells.reserve(live * size_t(r.fieldCount));
+    fresh.nulls.reserve(live * size_t(r.fieldCount));
+    fresh.marks.reserve(live);
+    fresh.text.reserve(r.text.size() - std::min<quint64>(r.deadText, r.text.size()));
+    std::vector<quint32> remap(r.slotCount(), 0);
+    for (quint32 slot : r.order) {
+        const quint32 ns = fresh.newSlot();
+        remap[slot] = ns;
+        fresh.marks[ns] = r.marks[slot];
+        for (int f = 0; f < r.fieldCount; ++f) {
+            const bool null = r.isNull(slot, f);
+            fresh.setNull(ns, f, null);
+            quint64 cell = r.cell(slot, f);
+            if (!null && d.classes[size_t(f)] == ValueClass::Text) {
+                const quint64 len = textLength(cell);
+                const quint64 offset = fresh.text.size();
+                fresh.text.append(r.textData(cell), size_t(len));
+                cell = makeTextCell(offset, len, textNonAscii(cell));
+            }
+            fresh.cell(ns, f) = cell;
+        }
+        fresh.order.push_back(ns);
+    }
+    for (quint32& slot : d.view)
+        slot = remap[slot];
+    r = std::move(fresh);
+}
+
+} // namespace
+
+bool store_detail::isAscii(const char* p, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < n; ++i) {
+        if (uchar(p[i]) & 0x80)
+            return false;
+    }
+    return true;
+}
+
+// ---- Data ---------------------------------------------------------------------------------
+
+void MemTable::Data::setFieldsUnchecked(std::vector<FieldDef> newFields)
+{
+    fields = std::move(newFields);
+    classes.clear();
+    for (const FieldDef& f : fields)
+        classes.push_back(f.valueClass());
+    rows.clear();
+    rows.fieldCount = int(fields.size());
+}
+
+void MemTable::Data::adoptLoaded(std::vector<FieldDef>&& newFields, RowStore&& newRows,
+                                 qint64 newHighWater)
+{
+    setFieldsUnchecked(std::move(newFields));
+    rows = std::move(newRows);
+    highWater = newHighWater;
+    open = true;
+    state = State::Browse;
+    filterText.clear();
+    filterTerms.clear();
+    filterOn = false;
+    view.clear();
+    sortFieldIndex = -1;
+    sortDesc = false;
+    buffer.clear();
+    error.clear();
+    loadFailedPath.clear();
+    resetCursor(*this);
+}
+
+// ---- MemTable -----------------------------------------------------------------------------
+
+MemTable::MemTable() : d(std::make_unique<Data>())
+{
+}
+
+MemTable::~MemTable() = default;
+
+bool MemTable::clearFields()
+{
+    return setFields({});
+}
+
+bool MemTable::addField(const FieldDef& def)
+{
+    std::vector<FieldDef> all = d->fields;
+    all.push_back(def);
+    return setFields(all);
+}
+
+bool MemTable::addField(const QString& name, FieldType type, int size)
+{
+    return addField(FieldDef::create(name, type, size));
+}
+
+bool MemTable::setFields(const std::vector<FieldDef>& defs)
+{
+    if (d->open) {
+        d->error = openError();
+        return false;
+    }
+    for (const FieldDef& f : defs) {
+        if (!isSupportedFieldType(f.type)) {
+            d->error = QStringLiteral("Unknown field type (%1)").arg(fieldTypeName(f.type));
+            return false;
+        }
+    }
+    d->setFieldsUnchecked(defs);
+    return true;
+}
+
+int MemTable::fieldCount() const
+{
+    return int(d->fields.size());
+}
+
+const FieldDef& MemTable::field(int index) const
+{
+    return index >= 0 && index < fieldCount() ? d->fields[size_t(index)] : noField();
+}
+
+const std::vector<FieldDef>& MemTable::fields() const
+{
+    return d->fields;
+}
+
+int MemTable::fieldIndex(const QString& name) const
+{
+    for (size_t i = 0; i < d->fields.size(); ++i) {
+        if (d->fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+bool MemTable::open()
+{
+    if (d->open)
+        return true;
+    if (d->fields.empty()) {
+        d->error = QStringLiteral("No fields defined");
+        return false;
+    }
+    d->rows.clear();
+    d->rows.fieldCount = fieldCount();
+    d->highWater = -1;
+    d->open = true;
+    d->state = State::Browse;
+    d->view.clear();
+    resetCursor(*d);
+    return true;
+}
+
+void MemTable::close()
+{
+    d->open = false;
+    d->state = State::Inactive;
+    d->rows.clear();
+    d->rows.fieldCount = fieldCount();
+    d->view.clear();
+    d->view.shrink_to_fit();
+    d->buffer.clear();
+    d->filterText.clear();
+    d->filterTerms.clear();
+    d->filterOn = false;
+    d->sortFieldIndex = -1;
+    d->sortDesc = false;
+    d->cur = -1;
+    d->eof = d->bof = true;
+}
+
+bool MemTable::isOpen() const
+{
+    return d->open;
+}
+
+MemTable::State MemTable::state() const
+{
+    return d->state;
+}
+
+QString MemTable::errorString() const
+{
+    return d->error;
+}
+
+// ---- Load-failure guard -------------------------------------------------------------------
+
+namespace {
+
+QString pathKey(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// The cursor moves and structure changes store a pending edit first, as a grid would.
+bool checkBrowse(MemTable& t, Data& d)
+{
+    if (d.state == MemTable::State::Edit || d.state == MemTable::State::Insert)
+        return t.post();
+    return true;
+}
+
+bool checkOpen(const Data& d)
+{
+    if (!d.open) {
+        d.error = closedError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void MemTable::setLoadFailedPath(const QString& path)
+{
+    d->loadFailedPath = path.isEmpty() ? QString() : pathKey(path);
+}
+
+QString MemTable::loadFailedPath() const
+{
+    return d->loadFailedPath;
+}
+
+bool MemTable::guardsAgainstSaveTo(const QString& path) const
+{
+    return !d->loadFailedPath.isEmpty() && pathKey(path) == d->loadFailedPath;
+}
+
+// ---- Rows and cursor ----------------------------------------------------------------------
+
+int MemTable::recordCount() const
+{
+    if (!checkOpen(*d))
+        return -1;
+    return visibleCount(*d);
+}
+
+int MemTable::totalRowCount() const
+{
+    if (!checkOpen(*d))
+        return -1;
+    return int(d->rows.order.size());
+}
+
+bool MemTable::first()
+{
+    if (!checkOpen(*d) || !checkBrowse(*this, *d))
+        return false;
+    resetCursor(*d);
+    return true;
+}
+
+bool MemTable::last()
+{
+    if (!checkOpen(*d) || !checkBrowse(*this, *d))
+        return false;
+    const int n = visibleCount(*d);
+    d->cur = n - 1;
+    d->eof = true;
+    d->bof = n == 0;
+    return true;
+}
+
+bool MemTable::next()
+{
+    if (!checkOpen(*d) || !checkBrowse(*this, *d))
+        return false;
+    const int n = visibleCount(*d);
+    d->bof = false;
+    if (d->cur + 1 < n)
+        ++d->cur;
+    else
+        d->eof = true;
+    return true;
+}
+
+bool MemTable::prior()
+{
+    if (!checkOpen(*d) || !checkBrowse(*this, *d))
+        return false;
+    d->eof = false;
+    if (d->cur > 0)
+        --d->cur;
+    else
+        d->bof = true;
+    if (visibleCount(*d) == 0)
+        d->eof = true;
+    return true;
+}
+
+bool MemTable::eof() const
+{
+    return !d->open || d->eof;
+}
+
+bool MemTable::bof() const
+{
+    return !d->open || d->bof;
+}
+
+bool MemTable::hasCurrentRow() const
+{
+    return d->open && d->cur >= 0 && d->cur < visibleCount(*d);
+}
+
+int MemTable::recNo() const
+{
+    if (d->state == State::Insert)
+        return 0;
+    return hasCurrentRow() ? d->cur + 1 : 0;
+}
+
+bool MemTable::setRecNo(int recNo)
+{
+    if (!checkOpen(*d) || !checkBrowse(*this, *d))
+        return false;
+    const int n = visibleCount(*d);
+    if (recNo < 1 || recNo > n) {
+        d->error = QStringLiteral("Record not found");
+        return false;
+    }
+    d->cur = recNo - 1;
+    d->eof = false;
+    d->bof = false;
+    return true;
+}
+
+int MemTable::absolutePosition() const
+{
+    if (!hasCurrentRow())
+        return 0;
+    if (!d->filtering())
+        return d->cur + 1;
+    const quint32 slot = visibleSlot(*d, d->cur);
+    const auto it = std::find(d->rows.order.begin(), d->rows.order.end(), slot);
+    return int(it - d->rows.order.begin()) + 1;
+}
+
+int MemTable::updateMark() const
+{
+    if (d->state == State::Insert || !hasCurrentRow())
+        return 0;
+    return d->rows.marks[visibleSlot(*d, d->cur)];
+}
+
+// ---- Reading values -----------------------------------------------------------------------
+
+QVariant MemTable::value(const QString& field) const
+{
+    const int f = fieldIndex(field);
+    if (f < 0) {
+        d->error = fieldNotFound(field);
+        return {};
+    }
+    return value(f);
+}
+
+QVariant MemTable::value(int f) const
+{
+    if (f < 0 || f >= fieldCount()) {
+        d->error = QStringLiteral("Field index out of range");
+        return {};
+    }
+    if (d->state == State::Edit || d->state == State::Insert) {
+        const Data::BufferValue& b = d->buffer[size_t(f)];
+        if (b.isNull)
+            return {};
+        return makeVariant(d->fields[size_t(f)], d->classes[size_t(f)], b.raw, b.text);
+    }
+    if (!hasCurrentRow())
+        return {};
+    return slotValue(*d, visibleSlot(*d, d->cur), f);
+}
+
+bool MemTable::isNull(const QString& field) const
+{
+    return !value(field).isValid();
+}
+
+QString MemTable::asText(const QString& field) const
+{
+    const int f = fieldIndex(field);
+    if (f < 0) {
+        d->error = fieldNotFound(field);
+        return {};
+    }
+    const QVariant v = value(f);
+    if (!v.isValid())
+        return {};
+    switch (d->classes[size_t(f)]) {
+    case ValueClass::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case ValueClass::Float:
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default:
+        return v.toString();
+    }
+}
+
+qint64 MemTable::asInteger(const QString& field) const
+{
+    const int f = fieldIndex(field);
+    if (f < 0) {
+        d->error = fieldNotFound(field);
+        return 0;
+    }
+    const QVariant v = value(f);
+    if (!v.isValid())
+        return 0;
+    switch (d->classes[size_t(f)]) {
+    case ValueClass::Integer:
+    case ValueClass::Boolean:
+        return v.toLongLong();
+    case ValueClass::Float: {
+        const double x = v.toDouble();
+        return std::isfinite(x) && std::fabs(x) < 9.2e18 ? qint64(x) : 0;
+    }
+    default: {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            d->error = QStringLiteral("'%1' is not a valid integer value").arg(v.toString());
+        return ok ? n : 0;
+    }
+    }
+}
+
+bool MemTable::asBoolean(const QString& field) const
+{
+    const int f = fieldIndex(field);
+    if (f < 0) {
+        d->error = fieldNotFound(field);
+        return false;
+    }
+    const QVariant v = value(f);
+    if (!v.isValid())
+        return false;
+    if (d->classes[size_t(f)] == ValueClass::Text)
+        return v.toString().trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    return v.toBool();
+}
+
+double MemTable::asDateTime(const QString& field) const
+{
+    const int f = fieldIndex(field);
+    if (f < 0) {
+        d->error = fieldNotFound(field);
+        return 0;
+    }
+    const QVariant v = value(f);
+    if (!v.isValid())
+        return 0;
+    if (d->classes[size_t(f)] == ValueClass::Text)
+        return QLocale::c().toDouble(v.toString().trimmed());
+    return v.toDouble();
+}
+
+QVariant MemTable::valueAt(int row, int f) const
+{
+    if (!d->open || row < 0 || row >= visibleCount(*d) || f < 0 || f >= fieldCount())
+        return {};
+    return slotValue(*d, visibleSlot(*d, row), f);
+}
+
+// ---- Writing values -----------------------------------------------------------------------
+
+bool MemTable::setValue(const QString& field, const QVariant& value)
+{
+    const int f = fieldIndex(field);
+    if (f < 0) {
+        d->error = fieldNotFound(field);
+        return false;
+    }
+    return setValue(f, value);
+}
+
+bool MemTable::setValue(int f, const QVariant& value)
+{
+    if (!checkOpen(*d))
+        return false;
+    if (d->state != State::Edit && d->state != State::Insert) {
+        d->error = notEditingError();
+        return false;
+    }
+    if (f < 0 || f >= fieldCount()) {
+        d->error = QStringLiteral("Field index out of range");
+        return false;
+    }
+    Data::BufferValue converted;
+    if (!convertValue(d->fields[size_t(f)], d->classes[size_t(f)], value, converted, &d->error))
+        return false;
+    d->buffer[size_t(f)] = std::move(converted);
+    return true;
+}
+
+bool MemTable::setText(const QString& field, const QString& value)
+{
+    // A null QString is still an empty text, not a null field.
+    return setValue(field, QVariant(value.isNull() ? QString(QLatin1String("")) : value));
+}
+
+bool MemTable::setInteger(const QString& field, qint64 value)
+{
+    return setValue(field, QVariant(qlonglong(value)));
+}
+
+bool MemTable::setBoolean(const QString& field, bool value)
+{
+    return setValue(field, QVariant(value));
+}
+
+bool MemTable::setDateTime(const QString& field, double dayCount)
+{
+    return setValue(field, QVariant(dayCount));
+}
+
+bool MemTable::setNull(const QString& field)
+{
+    return setValue(field, QVariant());
+}
+
+// ---- Changing rows ------------------------------------------------------------------------
+
+bool MemTable::append()
+{
+    if (!checkOpen(*d) || !checkBrowse(*this, *d))
+        return false;
+    d->buffer.assign(d->fields.size(), {});
+    for (size_t f = 0; f < d->fields.size(); ++f) {
+        if (d->fields[f].type == FieldType::AutoInc) {
+            d->buffer[f].isNull = false;
+            d->buffer[f].raw = quint64(d->highWater + 1);
+        }
+    }
+    d->state = State::Insert;
+    return true;
+}
+
+bool MemTable::edit()
+{
+    if (!checkOpen(*d))
+        return false;
+    if (d->state == State::Edit || d->state == State::Insert)
+        return true;
+    if (!hasCurrentRow()) {
+        d->error = emptyError();
+        return false;
+    }
+    d->editSlot = visibleSlot(*d, d->cur);
+    loadBuffer(*d, d->editSlot);
+    d->state = State::Edit;
+    return true;
+}
+
+bool MemTable::post()
+{
+    if (!checkOpen(*d))
+        return false;
+    if (d->state != State::Edit && d->state != State::Insert) {
+        d->error = notEditingError();
+        return false;
+    }
+    RowStore& r = d->rows;
+    const int nf = fieldCount();
+    const bool inserting = d->state == State::Insert;
+    const quint32 slot = inserting ? r.newSlot() : d->editSlot;
+    bool changed = false;
+    bool sortKeyChanged = false;
+    for (int f = 0; f < nf; ++f) {
+        const Data::BufferValue& b = d->buffer[size_t(f)];
+        if (!inserting && sameValue(*d, slot, f, b))
+            continue;
+        if (!storeValue(*d, slot, f, b)) {
+            d->error =
+                QStringLiteral("Text too long for field '%1'").arg(d->fields[size_t(f)].name);
+            if (inserting) {
+                // Give the half-written slot back.
+                for (int g = 0; g < nf; ++g)
+                    releaseText(*d, slot, g);
+                r.cells.resize(r.cells.size() - size_t(nf));
+                r.nulls.resize(r.nulls.size() - size_t(nf));
+                r.marks.pop_back();
+            }
+            return false;
+        }
+        changed = true;
+        if (f == d->sortFieldIndex)
+            sortKeyChanged = true;
+        if (d->fields[size_t(f)].type == FieldType::AutoInc && !b.isNull &&
+            qint64(b.raw) > d->highWater)
+            d->highWater = qint64(b.raw);
+    }
+    d->state = State::Browse;
+    d->buffer.clear();
+
+    if (inserting) {
+        r.marks[slot] = d->insertMark;
+        d->insertMark = 0;
+        const size_t place = d->sortFieldIndex >= 0 ? sortedPlace(*d, slot) : r.order.size();
+        r.order.insert(r.order.begin() + qsizetype(place), slot);
+    } else {
+        if (changed)
+            r.marks[slot] = 1;
+        if (sortKeyChanged) {
+            r.order.erase(std::find(r.order.begin(), r.order.end(), slot));
+            r.order.insert(r.order.begin() + qsizetype(sortedPlace(*d, slot)), slot);
+        }
+    }
+
+    // Keep the view current; the cursor goes to the posted row when it is visible.
+    if (d->filtering() || inserting || sortKeyChanged) {
+        rebuildView(*d);
+        const int n = visibleCount(*d);
+        for (int i = 0; i < n; ++i) {
+            if (visibleSlot(*d, i) == slot) {
+                d->cur = i;
+                break;
+            }
+        }
+    }
+    d->eof = visibleCount(*d) == 0;
+    d->bof = d->eof;
+    maybeCompact(*d);
+    return true;
+}
+
+void MemTable::cancel()
+{
+    d->insertMark = 0;
+    if (d->state == State::Edit || d->state == State::Insert) {
+        d->state = State::Browse;
+        d->buffer.clear();
+    }
+}
+
+bool MemTable::deleteRecord()
+{
+    if (!checkOpen(*d))
+        return false;
+    if (d->state == State::Insert) {
+        cancel();
+        return true;
+    }
+    cancel();
+    if (!hasCurrentRow()) {
+        d->error = emptyError();
+        return false;
+    }
+    RowStore& r = d->rows;
+    const quint32 slot = visibleSlot(*d, d->cur);
+    if (d->filtering()) {
+        d->view.erase(d->view.begin() + d->cur);
+        r.order.erase(std::find(r.order.begin(), r.order.end(), slot));
+    } else {
+        r.order.erase(r.order.begin() + d->cur);
+    }
+    for (int f = 0; f < fieldCount(); ++f)
+        releaseText(*d, slot, f);
+    ++r.deadSlots;
+    const int n = visibleCount(*d);
+    d->cur = n == 0 ? -1 : std::min(d->cur, n - 1);
+    d->eof = n == 0;
+    d->bof = n == 0;
+    maybeCompact(*d);
+    return true;
+}
+
+bool MemTable::emptyTable()
+{
+    if (!checkOpen(*d))
+        return false;
+    cancel();
+    d->rows.clear();
+    d->view.clear();
+    resetCursor(*d);
+    return true;
+}
+
+void MemTable::resetAutoInc()
+{
+    d->highWater = -1;
+}
+
+qint64 MemTable::autoIncHighWater() const
+{
+    return d->highWater;
+}
+
+bool MemTable::appendRecord(const QVariantList& values, int updateMark)
+{
+    if (values.size() > fieldCount()) {
+        d->error = QStringLiteral("Too many values for the table's %1 fields").arg(fieldCount());
+        return false;
+    }
+    if (!append())
+        return false;
+    d->insertMark = updateMark;
+    for (int f = 0; f < values.size(); ++f) {
+        if (!setValue(f, values.at(f))) {
+            const QString error = d->error;
+            cancel();
+            d->error = error;
+            return false;
+        }
+    }
+    if (!post()) {
+        const QString error = d->error;
+        cancel();
+        d->error = error;
+        return false;
+    }
+    return true;
+}
+
+// ---- Filter -------------------------------------------------------------------------------
+
+namespace {
+
+// Parser of the filter expressions the program builds:
+//   expression := operand { AND operand }      (with AND, every operand is parenthesised)
+//   operand    := '(' expression ')' | name '=' ( integer | 'quoted text' )
+// A quoted text ending in * means "begins with"; '' inside quotes is one quote.
+class FilterParser {
+public:
+    FilterParser(const Data& d, const QString& text) : m_d(d), m_s(text) {}
+
+    bool parse(std::vector<Data::FilterTerm>* terms, QString* error)
+    {
+        skipBlanks();
+        if (m_pos == m_s.size())
+            return true; // an empty expression lets every row pass
+        if (!expression(terms) || (skipBlanks(), m_pos != m_s.size())) {
+            *error = m_error.isEmpty() ? QStringLiteral("Invalid filter expression: %1").arg(m_s)
+                                       : m_error;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool expression(std::vector<Data::FilterTerm>* terms)
+    {
+        bool parenthesised = false;
+        if (!operand(terms, &parenthesised))
+            return false;
+        bool joined = false;
+        while (takeAnd()) {
+            joined = true;
+            bool next = false;
+            if (!operand(terms, &next) || !next)
+                return false;
+        }
+        return !joined || parenthesised;
+    }
+
+    bool operand(std::vector<Data::FilterTerm>* terms, bool* parenthesised)
+    {
+        skipBlanks();
+        if (peek() == QLatin1Char('(')) {
+            ++m_pos;
+            if (!expression(terms))
+                return false;
+            skipBlanks();
+            if (peek() != QLatin1Char(')'))
+                return false;
+            ++m_pos;
+            *parenthesised = true;
+            return true;
+        }
+        *parenthesised = false;
+        return comparison(terms);
+    }
+
+    bool comparison(std::vector<Data::FilterTerm>* terms)
+    {
+        const QString name = identifier();
+        if (name.isEmpty())
+            return false;
+        skipBlanks();
+        if (peek() != QLatin1Char('='))
+            return false;
+        ++m_pos;
+        skipBlanks();
+        Data::FilterTerm term;
+        term.field = -1;
+        for (size_t i = 0; i < m_d.fields.size(); ++i) {
+            if (m_d.fields[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+                term.field = int(i);
+                break;
+            }
+        }
+        if (term.field < 0) {
+            m_error = fieldNotFound(name);
+            return false;
+        }
+        const ValueClass cls = m_d.classes[size_t(term.field)];
+        if (peek() == QLatin1Char('\'')) {
+            QString text;
+            bool prefix = false;
+            if (!quoted(&text, &prefix))
+                return false;
+            if (cls != ValueClass::Text)
+                return typeMismatch(name);
+            term.isText = true;
+            term.text = text.toUtf8();
+            term.prefix = prefix;
+        } else {
+            bool ok = false;
+            const qint64 number = integer(&ok);
+            if (!ok)
+                return false;
+            if (cls != ValueClass::Integer)
+                return typeMismatch(name);
+            term.number = number;
+        }
+        terms->push_back(std::move(term));
+        return true;
+    }
+
+    bool typeMismatch(const QString& name)
+    {
+        m_error = QStringLiteral("Type mismatch in filter expression for field '%1'").arg(name);
+        return false;
+    }
+
+    QString identifier()
+    {
+        const qsizetype start = m_pos;
+        while (m_pos < m_s.size()) {
+            const QChar c = m_s.at(m_pos);
+            const bool letter = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                                (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                                c == QLatin1Char('_');
+            const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            if (!letter && !(digit && m_pos > start))
+                break;
+            ++m_pos;
+        }
+        return m_s.mid(start, m_pos - start);
+    }
+
+    qint64 integer(bool* ok)
+    {
+        const qsizetype start = m_pos;
+        if (peek() == QLatin1Char('-'))
+            ++m_pos;
+        while (m_pos < m_s.size() && m_s.at(m_pos).isDigit() && m_s.at(m_pos).unicode() < 0x80)
+            ++m_pos;
+        return m_s.mid(start, m_pos - start).toLongLong(ok);
+    }
+
+    bool quoted(QString* text, bool* prefix)
+    {
+        ++m_pos; // opening quote
+        bool lastWasStar = false;
+        while (m_pos < m_s.size()) {
+            const QChar c = m_s.at(m_pos++);
+            if (c == QLatin1Char('\'')) {
+                if (peek() == QLatin1Char('\'')) {
+                    ++m_pos;
+                    text->append(c);
+                    lastWasStar = false;
+                    continue;
+                }
+                if (lastWasStar) {
+                    text->chop(1);
+                    *prefix = true;
+                }
+                return true;
+            }
+            text->append(c);
+            lastWasStar = c == QLatin1Char('*');
+        }
+        return false; // no closing quote
+    }
+
+    bool takeAnd()
+    {
+        skipBlanks();
+        if (m_s.mid(m_pos, 3).compare(QLatin1String("AND"), Qt::CaseInsensitive) != 0)
+            return false;
+        const qsizetype after = m_pos + 3;
+        if (after < m_s.size() && !m_s.at(after).isSpace() && m_s.at(after) != QLatin1Char('('))
+            return false;
+        m_pos = after;
+        return true;
+    }
+
+    QChar peek() const { return m_pos < m_s.size() ? m_s.at(m_pos) : QChar(); }
+    void skipBlanks()
+    {
+        while (m_pos < m_s.size() && m_s.at(m_pos).isSpace())
+            ++m_pos;
+    }
+
+    const Data& m_d;
+    const QString m_s;
+    qsizetype m_pos = 0;
+    QString m_error;
+};
+
+} // namespace
+
+bool MemTable::setFilter(const QString& expression)
+{
+    if (!checkOpen(*d) || !checkBrowse(*this, *d))
+        return false;
+    std::vector<Data::FilterTerm> terms;
+    FilterParser parser(*d, expression);
+    if (!parser.parse(&terms, &d->error))
+        return false;
+    d->filterText = expression;
+    d->filterTerms = std::move(terms);
+    rebuildView(*d);
+    resetCursor(*d);
+    return true;
+}
+
+QString MemTable::filter() const
+{
+    return d->filterText;
+}
+
+bool MemTable::setFiltered(bool on)
+{
+    if (!checkOpen(*d) || !checkBrowse(*this, *d))
+        return false;
+    if (d->filterOn != on) {
+        d->filterOn = on;
+        rebuildView(*d);
+    }
+    resetCursor(*d);
+    return true;
+}
+
+bool MemTable::isFiltered() const
+{
+    return d->filterOn;
+}
+
+// ---- Locate and sort ----------------------------------------------------------------------
+
+bool MemTable::locate(const QString& field, const QVariant& value, LocateOptions options)
+{
+    if (!checkOpen(*d))
+        return false;
+    const int f = fieldIndex(field);
+    if (f < 0) {
+        d->error = fieldNotFound(field);
+        return false;
+    }
+    if (!checkBrowse(*this, *d))
+        return false;
+    const ValueClass cls = d->classes[size_t(f)];
+    const bool wantNull = !value.isValid() || (value.isNull() && cls != ValueClass::Text);
+    const bool asText = cls == ValueClass::Text || options != LocateOptions();
+    const Qt::CaseSensitivity cs =
+        options.testFlag(LocateCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool partial = options.testFlag(LocatePartial);
+
+    QString wantedText;
+    Data::BufferValue wanted;
+    if (asText) {
+        wantedText = value.typeId() == QMetaType::Bool
+                         ? (value.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
+                         : value.toString();
+    } else if (!wantNull && !convertValue(d->fields[size_t(f)], cls, value, wanted, nullptr)) {
+        return false; // a value the field cannot hold matches no row
+    }
+    const QByteArray wantedUtf8 = wantedText.toUtf8();
+    const bool byteCompare = cls == ValueClass::Text && cs == Qt::CaseSensitive;
+
+    const int n = visibleCount(*d);
+    for (int i = 0; i < n; ++i) {
+        const quint32 slot = visibleSlot(*d, i);
+        const bool null = d->rows.isNull(slot, f);
+        bool match = false;
+        if (wantNull) {
+            match = null;
+        } else if (null) {
+            match = false;
+        } else if (byteCompare) {
+            const quint64 cell = d->rows.cell(slot, f);
+            const auto len = qsizetype(textLength(cell));
+            const qsizetype want = wantedUtf8.size();
+            match = (partial ? len >= want : len == want) &&
+                    std::memcmp(d->rows.textData(cell), wantedUtf8.constData(), size_t(want)) == 0;
+        } else if (asText) {
+            QString have;
+            if (cls == ValueClass::Text) {
+                have = decodeText(*d, d->rows.cell(slot, f));
+            } else {
+                const QVariant v = slotValue(*d, slot, f);
+                have = cls == ValueClass::Boolean
+                           ? (v.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
+                       : cls == ValueClass::Float
+                           ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
+                           : v.toString();
+            }
+            match = partial ? have.startsWith(wantedText, cs) : have.compare(wantedText, cs) == 0;
+        } else {
+            match = d->rows.cell(slot, f) == wanted.raw;
+        }
+        if (match) {
+            d->cur = i;
+            d->eof = false;
+            d->bof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MemTable::sortBy(const QString& field, bool descending)
+{
+    if (!checkOpen(*d))
+        return false;
+    const int f = fieldIndex(field);
+    if (f < 0) {
+        d->error = fieldNotFound(field);
+        return false;
+    }
+    if (!checkBrowse(*this, *d))
+        return false;
+    const bool hadRow = hasCurrentRow();
+    const quint32 slot = hadRow ? visibleSlot(*d, d->cur) : 0;
+    d->sortFieldIndex = f;
+    d->sortDesc = descending;
+    sortRows(*d);
+    rebuildView(*d);
+    // The current row stays current, at its new place.
+    const int n = visibleCount(*d);
+    for (int i = 0; hadRow && i < n; ++i) {
+        if (visibleSlot(*d, i) == slot) {
+            d->cur = i;
+            break;
+        }
+    }
+    return true;
+}
+
+QString MemTable::sortField() const
+{
+    return d->sortFieldIndex >= 0 ? d->fields[size_t(d->sortFieldIndex)].name : QString();
+}
+
+bool MemTable::sortDescending() const
+{
+    return d->sortDesc;
+}

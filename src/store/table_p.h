@@ -1,0 +1,146 @@
+#pragma once
+
+// Storage of MemTable, shared with the table stream (not part of the public API).
+
+#include "store/table.h"
+
+#include <QByteArray>
+
+#include <string>
+#include <vector>
+
+namespace store_detail {
+
+// A text cell: bits 0-27 byte length, bit 28 set when the text is not pure 7-bit, bits 29-63
+// the offset into the UTF-8 arena. Rows are kept as one 8-byte cell per field so that a table
+// of 100,000 orders stays compact and loads and saves by plain copies.
+constexpr int TextLengthBits = 28;
+constexpr quint64 TextLengthMask = (quint64(1) << TextLengthBits) - 1;
+constexpr quint64 NonAsciiBit = quint64(1) << TextLengthBits;
+constexpr int TextOffsetShift = TextLengthBits + 1;
+constexpr quint64 MaxTextOffset = (quint64(1) << (64 - TextOffsetShift)) - 1;
+
+inline quint64 makeTextCell(quint64 offset, quint64 length, bool nonAscii)
+{
+    return (offset << TextOffsetShift) | (nonAscii ? NonAsciiBit : 0) | length;
+}
+inline quint64 textOffset(quint64 cell)
+{
+    return cell >> TextOffsetShift;
+}
+inline quint64 textLength(quint64 cell)
+{
+    return cell & TextLengthMask;
+}
+inline bool textNonAscii(quint64 cell)
+{
+    return (cell & NonAsciiBit) != 0;
+}
+
+bool isAscii(const char* p, qsizetype n);
+
+// The rows of a table. A slot is a row's place in the cell arrays; order lists the live slots
+// in the table's order (deleted slots are left behind until the next compaction).
+struct RowStore {
+    int fieldCount = 0;
+    std::vector<quint64> cells; // slot * fieldCount + field
+    std::vector<quint8> nulls;  // slot * fieldCount + field: 1 when null
+    std::vector<qint32> marks;  // per slot: update mark
+    std::vector<quint32> order; // live slots in table order
+    std::string text;           // UTF-8 arena of every text cell
+    quint64 deadText = 0;       // arena bytes no row refers to any more
+    quint64 deadSlots = 0;
+
+    quint32 slotCount() const { return quint32(marks.size()); }
+    quint32 newSlot()
+    {
+        const auto slot = quint32(marks.size());
+        cells.resize(cells.size() + size_t(fieldCount), 0);
+        nulls.resize(nulls.size() + size_t(fieldCount), 1);
+        marks.push_back(0);
+        return slot;
+    }
+    quint64& cell(quint32 slot, int field) { return cells[size_t(slot) * fieldCount + field]; }
+    quint64 cell(quint32 slot, int field) const { return cells[size_t(slot) * fieldCount + field]; }
+    bool isNull(quint32 slot, int field) const
+    {
+        return nulls[size_t(slot) * fieldCount + field] != 0;
+    }
+    void setNull(quint32 slot, int field, bool null)
+    {
+        nulls[size_t(slot) * fieldCount + field] = null ? 1 : 0;
+    }
+    // Appends bytes to the arena; false when the text or the arena would be too large.
+    bool appendText(const char* p, quint64 n, bool nonAscii, quint64* cellOut)
+    {
+        const quint64 offset = text.size();
+        if (n > TextLengthMask || offset > MaxTextOffset)
+            return false;
+        text.append(p, size_t(n));
+        *cellOut = makeTextCell(offset, n, nonAscii);
+        return true;
+    }
+    const char* textData(quint64 cell) const { return text.data() + textOffset(cell); }
+    void clear()
+    {
+        cells.clear();
+        nulls.clear();
+        marks.clear();
+        order.clear();
+        text.clear();
+        deadText = 0;
+        deadSlots = 0;
+    }
+};
+
+} // namespace store_detail
+
+struct MemTable::Data {
+    struct FilterTerm {
+        int field = -1;
+        bool isText = false;
+        qint64 number = 0;
+        QByteArray text; // UTF-8
+        bool prefix = false;
+    };
+    struct BufferValue {
+        bool isNull = true;
+        quint64 raw = 0; // integer, boolean or double bits
+        QString text;
+    };
+
+    std::vector<FieldDef> fields;
+    std::vector<ValueClass> classes;
+    store_detail::RowStore rows;
+
+    bool open = false;
+    State state = State::Inactive;
+    mutable QString error;
+    QString loadFailedPath;
+    qint64 highWater = -1;
+
+    // Filter and the visible rows (slots) while it is in effect.
+    QString filterText;
+    std::vector<FilterTerm> filterTerms;
+    bool filterOn = false;
+    std::vector<quint32> view;
+
+    // Cursor: index into the visible rows, -1 when there is none.
+    int cur = -1;
+    bool eof = true;
+    bool bof = true;
+
+    // The row being edited or appended.
+    std::vector<BufferValue> buffer;
+    quint32 editSlot = 0;
+    int insertMark = 0; // update mark that the row being appended gets
+
+    int sortFieldIndex = -1;
+    bool sortDesc = false;
+
+    // Replaces fields and rows by loaded ones and opens the table on its first row.
+    void adoptLoaded(std::vector<FieldDef>&& newFields, store_detail::RowStore&& newRows,
+                     qint64 newHighWater);
+    void setFieldsUnchecked(std::vector<FieldDef> newFields);
+    bool filtering() const { return filterOn && !filterTerms.empty(); }
+};
