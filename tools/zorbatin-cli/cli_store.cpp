@@ -1,0 +1,369 @@
+// zorbatin-cli commands over table files: create, dump, write, count, add-order.
+
+#include "cli.h"
+
+#include "platform/paths.h"
+#include "store/dm.h"
+#include "store/orderrecord.h"
+#include "store/table.h"
+#include "store/tablestream.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+const char kCreateUsage[] = "create orders|parties FILE";
+const char kDumpUsage[] = "dump FILE";
+const char kWriteUsage[] = "write FILE   (JSON on standard input)";
+const char kCountUsage[] = "count FILE";
+const char kAddOrderUsage[] = "add-order FILE   (JSON on standard input)";
+
+void appendJsonString(QByteArray& out, const QString& text)
+{
+    out += '"';
+    const QByteArray utf8 = text.toUtf8();
+    for (char c : utf8) {
+        const auto u = uchar(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\u00";
+                out += "0123456789abcdef"[u >> 4];
+                out += "0123456789abcdef"[u & 15];
+            }
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// Shortest text that reads back as the same double: 40313.5 stays 40313.5.
+QByteArray jsonNumber(double x)
+{
+    if (!std::isfinite(x))
+        return "null";
+    return QByteArray::number(x, 'g', QLocale::FloatingPointShortest);
+}
+
+void appendJsonValue(QByteArray& out, const QVariant& v, ValueClass cls)
+{
+    if (!v.isValid()) {
+        out += "null";
+        return;
+    }
+    switch (cls) {
+    case ValueClass::Text:
+        appendJsonString(out, v.toString());
+        break;
+    case ValueClass::Integer:
+        out += QByteArray::number(v.toLongLong());
+        break;
+    case ValueClass::Boolean:
+        out += v.toBool() ? "true" : "false";
+        break;
+    case ValueClass::Float:
+        out += jsonNumber(v.toDouble());
+        break;
+    case ValueClass::None:
+        out += "null";
+        break;
+    }
+}
+
+int createCommand(const QStringList& args)
+{
+    if (args.size() != 2 ||
+        (args[0] != QLatin1String("orders") && args[0] != QLatin1String("parties")))
+        return cliUsage(kCreateUsage);
+    Paths paths;
+    paths.OrderFile = args[1];
+    paths.PartyFile = args[1];
+    TDM dm(paths);
+    QString error;
+    const bool ok = args[0] == QLatin1String("orders") ? dm.CreateOrderTable(&error)
+                                                       : dm.CreatePartyTable(&error);
+    return ok ? 0 : cliFail(error);
+}
+
+int dumpCommand(const QStringList& args)
+{
+    if (args.size() != 1)
+        return cliUsage(kDumpUsage);
+    MemTable table;
+    QString error;
+    int revision = 0;
+    if (!TableStream::loadFile(table, args[0], &error, &revision))
+        return cliFail(error);
+
+    QByteArray out = "{\"revision\": " + QByteArray::number(revision) + ", \"fields\": [";
+    const int nf = table.fieldCount();
+    for (int f = 0; f < nf; ++f) {
+        const FieldDef& def = table.field(f);
+        if (f)
+            out += ", ";
+        out += "{\"name\": ";
+        appendJsonString(out, def.name);
+        out += ", \"type\": ";
+        appendJsonString(out, fieldTypeName(def.type));
+        out += ", \"size\": " + QByteArray::number(def.size) + "}";
+    }
+    out += "], \"rows\": [";
+    const int rows = table.recordCount();
+    for (int r = 0; r < rows; ++r) {
+        table.setRecNo(r + 1);
+        out += r ? ", {\"mark\": " : "{\"mark\": ";
+        out += QByteArray::number(table.updateMark()) + ", \"values\": [";
+        for (int f = 0; f < nf; ++f) {
+            if (f)
+                out += ", ";
+            appendJsonValue(out, table.valueAt(r, f), table.field(f).valueClass());
+        }
+        out += "]}";
+        if (out.size() > (1 << 20)) {
+            cliPrint(out);
+            out.clear();
+        }
+    }
+    out += "]}\n";
+    cliPrint(out);
+    return 0;
+}
+
+// A JSON value as the field holds it; false when its JSON type does not fit the field.
+bool jsonToValue(const QJsonValue& json, const FieldDef& field, QVariant* value)
+{
+    if (json.isNull()) {
+        *value = QVariant();
+        return true;
+    }
+    switch (field.valueClass()) {
+    case ValueClass::Text:
+        if (!json.isString())
+            return false;
+        *value = json.toString();
+        return true;
+    case ValueClass::Integer: {
+        if (!json.isDouble())
+            return false;
+        const double x = json.toDouble();
+        if (x != std::trunc(x))
+            return false;
+        *value = QVariant(qlonglong(x));
+        return true;
+    }
+    case ValueClass::Boolean:
+        if (!json.isBool())
+            return false;
+        *value = json.toBool();
+        return true;
+    case ValueClass::Float:
+        if (!json.isDouble())
+            return false;
+        *value = json.toDouble();
+        return true;
+    case ValueClass::None:
+        break;
+    }
+    return false;
+}
+
+bool parseJsonObject(const QByteArray& input, QJsonObject* object, QString* error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(input, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        *error = QStringLiteral("Invalid JSON: %1 (at offset %2)")
+                     .arg(parseError.errorString())
+                     .arg(parseError.offset);
+        return false;
+    }
+    if (!doc.isObject()) {
+        *error = QStringLiteral("Invalid JSON: an object is expected");
+        return false;
+    }
+    *object = doc.object();
+    return true;
+}
+
+int writeCommand(const QStringList& args)
+{
+    if (args.size() != 1)
+        return cliUsage(kWriteUsage);
+    QJsonObject root;
+    QString error;
+    if (!parseJsonObject(cliReadStandardInput(), &root, &error))
+        return cliFail(error);
+
+    std::vector<FieldDef> fields;
+    for (const QJsonValue& v : root.value(QLatin1String("fields")).toArray()) {
+        const QJsonObject f = v.toObject();
+        const QString name = f.value(QLatin1String("name")).toString();
+        const QString typeName = f.value(QLatin1String("type")).toString();
+        FieldType type;
+        if (!fieldTypeFromName(typeName, &type) || !isSupportedFieldType(type))
+            return cliFail(QStringLiteral("Unknown field type (%1)").arg(typeName));
+        const int size = f.value(QLatin1String("size")).toInt(0);
+        if (name.isEmpty() || size < 0)
+            return cliFail(QStringLiteral("Invalid field definition: %1")
+                               .arg(QString::fromUtf8(
+                                   QJsonDocument(f).toJson(QJsonDocument::Compact))));
+        fields.push_back(FieldDef::create(name, type, size));
+    }
+    MemTable table;
+    if (!table.setFields(fields) || !table.open())
+        return cliFail(table.errorString());
+
+    const QJsonArray rows = root.value(QLatin1String("rows")).toArray();
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QJsonObject row = rows.at(r).toObject();
+        const QJsonArray values = row.value(QLatin1String("values")).toArray();
+        if (values.size() != qsizetype(fields.size()))
+            return cliFail(QStringLiteral("Row %1 has %2 values for %3 fields")
+                               .arg(r + 1)
+                               .arg(values.size())
+                               .arg(fields.size()));
+        QVariantList list;
+        for (qsizetype f = 0; f < values.size(); ++f) {
+            QVariant value;
+            if (!jsonToValue(values.at(f), fields[size_t(f)], &value))
+                return cliFail(QStringLiteral("Invalid value for field '%1' in row %2")
+                                   .arg(fields[size_t(f)].name)
+                                   .arg(r + 1));
+            list.push_back(value);
+        }
+        if (!table.appendRecord(list, row.value(QLatin1String("mark")).toInt(0)))
+            return cliFail(table.errorString());
+    }
+    if (!TableStream::saveFile(table, args[0], &error))
+        return cliFail(error);
+    return 0;
+}
+
+int countCommand(const QStringList& args)
+{
+    if (args.size() != 1)
+        return cliUsage(kCountUsage);
+    MemTable table;
+    QString error;
+    if (!TableStream::loadFile(table, args[0], &error))
+        return cliFail(error);
+    cliPrint(QByteArray::number(table.recordCount()) + '\n');
+    return 0;
+}
+
+// The order as the new-order flow hands it over: texts cut to their capacity.
+bool orderFromJson(const QJsonObject& json, TOrderRecord* order, QString* error)
+{
+    struct TextField {
+        const char* name;
+        QString TOrderRecord::*member;
+    };
+    static const TextField texts[] = {
+        {"MegbizKelt", &TOrderRecord::MegbizKelt},
+        {"Atut_Bankja", &TOrderRecord::Atut_Bankja},
+        {"Atut_Nev", &TOrderRecord::Atut_Nev},
+        {"Atut_SzlaSz", &TOrderRecord::Atut_SzlaSz},
+        {"Atut_SzemSzam", &TOrderRecord::Atut_SzemSzam},
+        {"Jogos_nev", &TOrderRecord::Jogos_nev},
+        {"Jogos_SzlaSz", &TOrderRecord::Jogos_SzlaSz},
+        {"OSSZEG", &TOrderRecord::OSSZEG},
+        {"ErtekNap", &TOrderRecord::ErtekNap},
+        {"BizonylatSz", &TOrderRecord::BizonylatSz},
+        {"Kozlemeny", &TOrderRecord::Kozlemeny},
+        {"Kozl2", &TOrderRecord::Kozl2},
+        {"AtutOrszK", &TOrderRecord::AtutOrszK},
+        {"JogosOrszK", &TOrderRecord::JogosOrszK},
+        {"JogcKod", &TOrderRecord::JogcKod},
+        {"FizRendszer", &TOrderRecord::FizRendszer},
+    };
+    auto wrongType = [&](const QString& key) {
+        *error = QStringLiteral("Invalid value for field '%1'").arg(key);
+        return false;
+    };
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const QString key = it.key();
+        const QJsonValue v = it.value();
+        bool known = false;
+        for (const TextField& t : texts) {
+            if (key == QLatin1String(t.name)) {
+                if (!v.isString() && !v.isNull())
+                    return wrongType(key);
+                order->*t.member = cutTo(v.toString(), TOrderRecord::capacity(key));
+                known = true;
+            }
+        }
+        if (known)
+            continue;
+        if (key == QLatin1String("KozlHIVSZ") || key == QLatin1String("VIBER")) {
+            if (!v.isBool() && !v.isNull())
+                return wrongType(key);
+            (key == QLatin1String("VIBER") ? order->VIBER : order->KozlHIVSZ) = v.toBool();
+        } else if (key == QLatin1String("NyomtPld") || key == QLatin1String("AtutTipus")) {
+            if (!v.isDouble() && !v.isNull())
+                return wrongType(key);
+            const auto n = qint64(v.toDouble());
+            if (key == QLatin1String("NyomtPld"))
+                order->NyomtPld = quint16(n);
+            else
+                order->AtutTipus = quint8(n);
+        } else if (key == QLatin1String("NyomtUtolso")) {
+            if (!v.isDouble() && !v.isNull())
+                return wrongType(key);
+            order->NyomtUtolso = v.toDouble();
+        } else if (key != QLatin1String("ID") && key != QLatin1String("BankbaLeadva")) {
+            // The table assigns ID and BankbaLeadva itself; anything else is a typing error.
+            *error = QStringLiteral("Field '%1' not found").arg(key);
+            return false;
+        }
+    }
+    return true;
+}
+
+int addOrderCommand(const QStringList& args)
+{
+    if (args.size() != 1)
+        return cliUsage(kAddOrderUsage);
+    QJsonObject json;
+    QString error;
+    if (!parseJsonObject(cliReadStandardInput(), &json, &error))
+        return cliFail(error);
+    TOrderRecord order;
+    if (!orderFromJson(json, &order, &error))
+        return cliFail(error);
+
+    Paths paths;
+    paths.OrderFile = args[0];
+    TDM dm(paths);
+    if (!dm.OpenOrderTable())
+        return cliFail(dm.errorString());
+    int counter = 0; // the counter is not taken: CounterNumberTaken stays false
+    if (!dm.AppendCurrentOrder(order, counter))
+        return cliFail(dm.errorString());
+    return 0;
+}
+
+const CliRegistration createRegistration({"create", kCreateUsage, &createCommand});
+const CliRegistration dumpRegistration({"dump", kDumpUsage, &dumpCommand});
+const CliRegistration writeRegistration({"write", kWriteUsage, &writeCommand});
+const CliRegistration countRegistration({"count", kCountUsage, &countCommand});
+const CliRegistration addOrderRegistration({"add-order", kAddOrderUsage, &addOrderCommand});
+
+} // namespace
