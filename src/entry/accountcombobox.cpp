@@ -1,0 +1,53 @@
+#include "entry/accountcombobox.h"
+
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+TAccountComboBox::TAccountComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+void TAccountComboBox::setDropDownEnabled(bool enabled)
+{
+    m_dropDown = enabled;
+    // Without the list the arrow has nothing to open, so it goes too.
+    setStyleSheet(enabled ? QString()
+                          : QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }"
+                                           "QComboBox::down-arrow { image: none; }"));
+}
+
+void TAccountComboBox::showPopup()
+{
+    if (m_dropDown)
+        QComboBox::showPopup();
+}
+
+void TAccountComboBox::keyPressEvent(QKeyEvent* event)
+{
+    // A plain field: the arrow keys must not step through the hidden list.
+    if (!m_dropDown) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_F4:
+            event->ignore();
+            return;
+        default:
+            break;
+        }
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void TAccountComboBox::wheelEvent(QWheelEvent* event)
+{
+    if (!m_dropDown) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}

@@ -1,0 +1,1021 @@
+#include "entry/adatbeform.h"
+#include "entry/dateedit.h"
+#include "entry/jogcimkodform.h"
+#include "partyfixture.h"
+#include "platform/desktop.h"
+#include "platform/dialogrunner.h"
+#include "scriptedmessages.h"
+#include "settings/settings.h"
+#include "store/orderrecord.h"
+#include "tempprogramfolder.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QColor kGreen(0x00, 0x80, 0x00);
+const QColor kRed(0xFF, 0x00, 0x00);
+
+QColor textColour(const QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+// One program folder with a party table, the list files and a dialog over them.
+struct Fixture {
+    TempProgramFolder folder;
+    Settings settings;
+    std::unique_ptr<TDM> dm;
+    ScriptedMessages messages;
+    RecordingDesktop desktop;
+    ScriptedDialogs dialogs;
+    QList<int> typesApplied;
+    std::unique_ptr<TAdatBeForm> form;
+
+    Fixture()
+    {
+        folder.writeFile(QStringLiteral("BANKOK.LST"), "OTP Bank Nyrt.\r\nK&H Bank Zrt.\r\n");
+        folder.writeFile(QStringLiteral("ORSZKODOK.LST"), "AT\r\nHU\r\nDE\r\n");
+        folder.writeFile(QStringLiteral("JOGCIMEK.LST"),
+                         "100=\xc1ruv\xe1s\xe1rl\xe1s\r\n200=Munkab\xe9r\r\n300=Ad\xf3\r\n");
+        dm = std::make_unique<TDM>(folder.paths());
+        dm->CreatePartyTable();
+        dm->OpenPartyTable();
+        dm->CreateOrderTable();
+        dm->OpenOrderTable();
+    }
+
+    void addStandardParties()
+    {
+        addParty(*dm, 1, QStringLiteral("Minta Kft."), QStringLiteral("1234567887654321"),
+                 QStringLiteral("OTP Bank Nyrt."), QStringLiteral("12345678-2-42"),
+                 QStringLiteral("123456AB"));
+        addParty(*dm, 2, QStringLiteral("Példa Bt."), QStringLiteral("111111112222222233333333"));
+        addParty(*dm, 3, QStringLiteral("Számla 2010/15"), QString(),
+                 QStringLiteral("második sor"));
+        addParty(*dm, 1, QStringLiteral("Kovács János"), QStringLiteral("1177"),
+                 QStringLiteral("CIB Bank Zrt."));
+    }
+
+    TAdatBeForm& make()
+    {
+        form = std::make_unique<TAdatBeForm>(folder.paths(), settings, *dm, messages, desktop,
+                                             dialogs);
+        form->setApplyFormTypeToPrinter([this](int type) { typesApplied.append(type); });
+        return *form;
+    }
+
+    // The new-order command's opening, without the modal loop.
+    TAdatBeForm& openNew()
+    {
+        if (!form)
+            make();
+        form->prepareNewOrder();
+        form->show();
+        form->activateWindow();
+        return *form;
+    }
+
+    template <class T> T* child(const char* name) const
+    {
+        T* w = form->findChild<T*>(QLatin1String(name));
+        if (!w)
+            qWarning("no control %s", name);
+        return w;
+    }
+    QComboBox* combo(const char* name) const { return child<QComboBox>(name); }
+    QLineEdit* edit(const char* name) const { return child<QLineEdit>(name); }
+    QLabel* label(const char* name) const { return child<QLabel>(name); }
+    QCheckBox* check(const char* name) const { return child<QCheckBox>(name); }
+    TDateEdit* date(const char* name) const { return child<TDateEdit>(name); }
+
+    // Fills every starred field so that OK passes.
+    void fillRequired()
+    {
+        date("MegbizKeltDE")->setText(QStringLiteral("2010.05.15"));
+        combo("Atut_NevCB")->setEditText(QStringLiteral("Minta Kft."));
+        combo("Atut_SzlaSzCB")->setEditText(QStringLiteral("1234567887654321"));
+        combo("Jogos_nevCB")->setEditText(QStringLiteral("Példa Bt."));
+        combo("Jogos_SzlaSzCB")->setEditText(QStringLiteral("111111112222222233333333"));
+        edit("OSSZEGE")->setText(QStringLiteral("15000"));
+    }
+};
+
+// Types text into the focused control as key presses.
+void typeInto(QWidget* widget, const QString& text)
+{
+    widget->setFocus();
+    QTest::keyClicks(widget, text);
+}
+
+} // namespace
+
+class TestAdatBeForm : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+
+    void controlsAndCaptions();
+    void listsFilledByPrepareNewOrder();
+    void missingListFilesLeaveListsEmpty();
+    void preselectedPayerFillsItsData();
+    void noStoredPayerSelectsNothing();
+    void payerWithoutTaxNumberEmptiesRemittance();
+    void editedAccountShowsMark();
+    void changedNameBeeps();
+    void pastedAccountIsCleaned_data();
+    void pastedAccountIsCleaned();
+    void beneficiaryFillsOnlyAccount();
+    void automaticJumping();
+    void accountsLockedAndDropDown();
+    void remittancePickFillsSecondLine();
+    void digitFilterInFields();
+    void hyphenInCountryFieldGivesHungary();
+    void countryLettersBecomeCapitals();
+    void formTypeSwitch();
+    void newOrderOnOldLayoutStartsWithHungary();
+    void documentNumberFromCounter();
+    void cancelReturnsCounterNumber();
+    void validation_data();
+    void validation();
+    void validationTrimsFields();
+    void requiredMarksFollowSetting();
+    void enterMovesFocus();
+    void enterAndEscNeverClose();
+    void legalTitleCodeCarriesOverOnOldLayout();
+    void legalTitlePickerGivesDoubleClickedCode();
+    void legalTitlePickerCancelAndMissingFile();
+    void reprintFillsStoredOrder();
+    void readIntoCutsToCapacity();
+    void helpTopic();
+    void dateFieldMayBeEmpty();
+};
+
+void TestAdatBeForm::cleanup()
+{
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+void TestAdatBeForm::controlsAndCaptions()
+{
+    Fixture f;
+    TAdatBeForm& form = f.make();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Új átutalási nyomtatvány kitöltése"));
+    const struct {
+        const char* name;
+        int maxLength;
+    } edits[] = {{"Atut_NevCB", 27},  {"Atut_SzlaSzCB", 24}, {"Atut_BankjaCB", 40},
+                 {"SzemSzamE", 15},   {"Jogos_nevCB", 32},   {"Jogos_SzlaSzCB", 24},
+                 {"OSSZEGE", 12},     {"BizonylatSzCE", 6},  {"FizRendszerE", 5},
+                 {"KozlemenyCB", 25}, {"Kozl2CB", 27},       {"AtutOrszKCB", 2},
+                 {"JogosOrszKCB", 2}, {"JogcKodE", 3}};
+    for (const auto& e : edits) {
+        QWidget* w = form.findChild<QWidget*>(QLatin1String(e.name));
+        QVERIFY2(w, e.name);
+        QLineEdit* le = qobject_cast<QLineEdit*>(w);
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            le = c->lineEdit();
+        QVERIFY2(le, e.name);
+        QCOMPARE(le->maxLength(), e.maxLength);
+    }
+    QCOMPARE(f.check("KozlHIVSZCB")->text(),
+             QStringLiteral("A közlemény hivatkozási számot tartalmaz"));
+    QCOMPARE(f.check("VIBERCB")->text(), QStringLiteral("VIBER"));
+    QCOMPARE(f.child<QPushButton>("OK")->text(), QStringLiteral("OK"));
+    QCOMPARE(f.child<QPushButton>("Megsem")->text(), QStringLiteral("Mégsem"));
+    QCOMPARE(f.child<QPushButton>("Sugo")->text(), QStringLiteral("Súgó"));
+    QComboBox* types = f.combo("nyomtatvanyTipusCB");
+    QVERIFY(!types->isEditable());
+    QCOMPARE(types->count(), 4);
+    QCOMPARE(types->itemText(0), QStringLiteral("PF.NY2  (Új 2010-es) Mátrix nyomtatóhoz"));
+    QCOMPARE(types->itemText(1), QStringLiteral("PF.NY2  Mátrix nyomtatóhoz"));
+    QCOMPARE(types->itemText(2), QStringLiteral("PF.NY2  (Új 2010-es) Tintás/Lézer nyomtatóhoz"));
+    QCOMPARE(types->itemText(3), QStringLiteral("PF.NY2  Tintás/Lézer nyomtatóhoz"));
+    for (const char* mark : {"Megb_NemEggyezikL", "Jog_NemEggyezikL"}) {
+        QCOMPARE(f.label(mark)->text(), QStringLiteral("!!!"));
+        QCOMPARE(f.label(mark)->toolTip(),
+                 QStringLiteral(
+                     "A megadott alapadatokban e kiválasztott névhez más számlaszám tartozik!"));
+    }
+    QCOMPARE(f.label("Atut_SzEL")->text(), QStringLiteral("..."));
+    QCOMPARE(f.label("KotelezoLabel")->text(), QStringLiteral("* : Kötelezően megadandó mező"));
+    // Not smaller than the design size; fixed.
+    QVERIFY(form.width() >= 677 && form.height() >= 440);
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+}
+
+void TestAdatBeForm::listsFilledByPrepareNewOrder()
+{
+    Fixture f;
+    f.addStandardParties();
+    f.settings.NyomtTipus = 0;
+    f.make();
+    // Something left from an earlier order must go.
+    f.edit("OSSZEGE")->setText(QStringLiteral("999"));
+    f.edit("FizRendszerE")->setText(QStringLiteral("X"));
+    f.check("KozlHIVSZCB")->setChecked(true);
+    f.date("ErtekNapDE")->setText(QStringLiteral("2009.01.01"));
+    f.form->PrepareNewOrder();
+
+    QComboBox* banks = f.combo("Atut_BankjaCB");
+    QCOMPARE(banks->count(), 3);
+    QCOMPARE(banks->itemText(0), QStringLiteral("OTP Bank Nyrt."));
+    QCOMPARE(banks->itemText(2), QString(34, QLatin1Char('_')));
+    QCOMPARE(f.combo("AtutOrszKCB")->count(), 3);
+    QCOMPARE(f.combo("JogosOrszKCB")->itemText(1), QStringLiteral("HU"));
+    QCOMPARE(f.combo("Atut_NevCB")->count(), 2);
+    QCOMPARE(f.combo("Atut_NevCB")->itemText(1), QStringLiteral("Kovács János"));
+    QCOMPARE(f.combo("Atut_SzlaSzCB")->itemText(1), QStringLiteral("1177"));
+    QCOMPARE(f.combo("Jogos_nevCB")->itemText(0), QStringLiteral("Példa Bt."));
+    QCOMPARE(f.combo("KozlemenyCB")->itemText(0), QStringLiteral("Számla 2010/15"));
+    QCOMPARE(f.combo("Kozl2CB")->itemText(0), QStringLiteral("második sor"));
+    QCOMPARE(f.form->FelekRecIDs_SL()[0], (QStringList{"0", "3"}));
+    QCOMPARE(f.form->FelekRecIDs_SL()[1], QStringList{"1"});
+    QCOMPARE(f.form->FelekRecIDs_SL()[2], QStringList{"2"});
+    QVERIFY(!f.dm->Felek_MTable.isFiltered());
+
+    // Nothing chosen yet, every field empty; the order date is today.
+    for (const char* name :
+         {"Atut_NevCB", "Atut_SzlaSzCB", "Atut_BankjaCB", "Jogos_nevCB", "Jogos_SzlaSzCB",
+          "KozlemenyCB", "Kozl2CB", "AtutOrszKCB", "JogosOrszKCB"}) {
+        QCOMPARE(f.combo(name)->currentIndex(), -1);
+        QVERIFY2(f.combo(name)->currentText().isEmpty(), name);
+    }
+    QVERIFY(f.edit("OSSZEGE")->text().isEmpty());
+    QVERIFY(f.edit("FizRendszerE")->text().isEmpty());
+    QVERIFY(f.date("ErtekNapDE")->text().isEmpty());
+    QVERIFY(!f.check("KozlHIVSZCB")->isChecked());
+    QCOMPARE(f.date("MegbizKeltDE")->text(), QDate::currentDate().toString("yyyy.MM.dd"));
+
+    f.settings.AutoMegbKeltKitolt = false;
+    f.form->PrepareNewOrder();
+    QVERIFY(f.date("MegbizKeltDE")->text().isEmpty());
+}
+
+void TestAdatBeForm::missingListFilesLeaveListsEmpty()
+{
+    Fixture f;
+    QFile::remove(f.folder.paths().BankList);
+    QFile::remove(f.folder.paths().CountryList);
+    f.settings.NyomtTipus = 1;
+    f.openNew();
+    // No separator without the bank list, no HU without the country list, and no message.
+    QCOMPARE(f.combo("Atut_BankjaCB")->count(), 0);
+    QCOMPARE(f.combo("AtutOrszKCB")->count(), 0);
+    QVERIFY(f.combo("AtutOrszKCB")->currentText().isEmpty());
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void TestAdatBeForm::preselectedPayerFillsItsData()
+{
+    Fixture f;
+    f.addStandardParties();
+    f.openNew();
+
+    QCOMPARE(f.combo("Atut_NevCB")->currentIndex(), 0);
+    QCOMPARE(f.combo("Atut_NevCB")->currentText(), QStringLiteral("Minta Kft."));
+    QCOMPARE(f.combo("Atut_BankjaCB")->currentText(), QStringLiteral("OTP Bank Nyrt."));
+    QCOMPARE(f.combo("Atut_SzlaSzCB")->currentText(), QStringLiteral("1234567887654321"));
+    QCOMPARE(f.edit("SzemSzamE")->text(), QStringLiteral("123456AB"));
+    QCOMPARE(f.combo("KozlemenyCB")->currentText(), QStringLiteral("Adószám: 12345678-2-42"));
+    QVERIFY(f.check("KozlHIVSZCB")->isChecked());
+    QCOMPARE(f.label("Atut_SzEL")->text(), QStringLiteral("         12345678-87654321"));
+    QCOMPARE(textColour(f.label("Atut_SzEL")), kGreen);
+    QVERIFY(f.label("Megb_NemEggyezikL")->isHidden());
+    QCOMPARE(f.desktop.beeps, 0);
+    // The empty beneficiary account shows red blanks.
+    QCOMPARE(f.label("Jogos_SZEL")->text(), QString(25, QLatin1Char(' ')));
+    QCOMPARE(textColour(f.label("Jogos_SZEL")), kRed);
+    // The mark is used up: the next opening of the same kind needs it set again.
+    QVERIFY(!f.form->SelectFirstPayer);
+}
+
+void TestAdatBeForm::noStoredPayerSelectsNothing()
+{
+    Fixture f;
+    addParty(*f.dm, 2, QStringLiteral("Példa Bt."), QStringLiteral("11111111"));
+    f.openNew();
+    QCOMPARE(f.combo("Atut_NevCB")->currentIndex(), -1);
+    QVERIFY(f.combo("Atut_NevCB")->currentText().isEmpty());
+    QVERIFY(f.combo("Atut_SzlaSzCB")->currentText().isEmpty());
+    QCOMPARE(f.desktop.beeps, 0);
+}
+
+void TestAdatBeForm::payerWithoutTaxNumberEmptiesRemittance()
+{
+    Fixture f;
+    f.addStandardParties();
+    f.openNew();
+    QComboBox* name = f.combo("Atut_NevCB");
+    name->setCurrentIndex(1);
+    Q_EMIT name->activated(1);
+    QCOMPARE(f.combo("Atut_BankjaCB")->currentText(), QStringLiteral("CIB Bank Zrt."));
+    QCOMPARE(f.combo("Atut_SzlaSzCB")->currentText(), QStringLiteral("1177"));
+    QVERIFY(f.edit("SzemSzamE")->text().isEmpty());
+    QVERIFY(f.combo("KozlemenyCB")->currentText().isEmpty());
+    QVERIFY(!f.check("KozlHIVSZCB")->isChecked());
+    QCOMPARE(textColour(f.label("Atut_SzEL")), kRed);
+    QVERIFY(f.label("Megb_NemEggyezikL")->isHidden());
+}
+
+void TestAdatBeForm::editedAccountShowsMark()
+{
+    Fixture f;
+    f.addStandardParties();
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    QComboBox* account = f.combo("Atut_SzlaSzCB");
+    account->setFocus();
+    account->lineEdit()->end(false);
+    QTest::keyClick(account, Qt::Key_Backspace);
+    QCOMPARE(account->currentText(), QStringLiteral("123456788765432"));
+    QCOMPARE(textColour(f.label("Atut_SzEL")), kRed);
+    QVERIFY(!f.label("Megb_NemEggyezikL")->isHidden());
+    QCOMPARE(f.desktop.beeps, 0); // the name still matches
+    QTest::keyClick(account, Qt::Key_1);
+    QCOMPARE(account->currentText(), QStringLiteral("1234567887654321"));
+    QCOMPARE(textColour(f.label("Atut_SzEL")), kGreen);
+    QVERIFY(f.label("Megb_NemEggyezikL")->isHidden());
+    // The beneficiary's mark is its own.
+    QVERIFY(f.label("Jog_NemEggyezikL")->isHidden());
+}
+
+void TestAdatBeForm::changedNameBeeps()
+{
+    Fixture f;
+    f.addStandardParties();
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    QComboBox* name = f.combo("Atut_NevCB");
+    name->setFocus();
+    name->lineEdit()->end(false);
+    QTest::keyClicks(name, QStringLiteral("x"));
+    QCOMPARE(name->currentText(), QStringLiteral("Minta Kft.x"));
+    QVERIFY(f.desktop.beeps > 0);
+    // The stored data are filled in again, so the account matches and the mark is off.
+    QCOMPARE(f.combo("Atut_SzlaSzCB")->currentText(), QStringLiteral("1234567887654321"));
+    QVERIFY(f.label("Megb_NemEggyezikL")->isHidden());
+    // The stored payer stays chosen, so each account keystroke compares again and beeps.
+    const int beeps = f.desktop.beeps;
+    QComboBox* account = f.combo("Atut_SzlaSzCB");
+    account->setFocus();
+    account->lineEdit()->end(false);
+    QTest::keyClick(account, Qt::Key_Backspace);
+    QCOMPARE(f.desktop.beeps, beeps + 1);
+    QVERIFY(!f.label("Megb_NemEggyezikL")->isHidden());
+}
+
+void TestAdatBeForm::pastedAccountIsCleaned_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("8-8") << "12345678-87654321"
+                         << "1234567887654321" << kGreen;
+    QTest::newRow("blanks") << "1234 5678 8765 4321"
+                            << "1234567887654321" << kGreen;
+    // The field's 24 characters apply to the text as pasted.
+    QTest::newRow("8-8-8") << "11111111-22222222-33333333"
+                           << "1111111122222222333333" << kRed;
+    QTest::newRow("letters stay") << "1234567X-87654321"
+                                  << "1234567X87654321" << kGreen;
+}
+
+void TestAdatBeForm::pastedAccountIsCleaned()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(QColor, colour);
+    Fixture f;
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    QApplication::clipboard()->setText(pasted);
+    QComboBox* account = f.combo("Jogos_SzlaSzCB");
+    account->setFocus();
+    QTest::keyClick(account, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(account->currentText(), kept);
+    QCOMPARE(textColour(f.label("Jogos_SZEL")), colour);
+}
+
+void TestAdatBeForm::beneficiaryFillsOnlyAccount()
+{
+    Fixture f;
+    f.addStandardParties();
+    f.openNew();
+    const QString bank = f.combo("Atut_BankjaCB")->currentText();
+    QComboBox* name = f.combo("Jogos_nevCB");
+    name->setCurrentIndex(0);
+    Q_EMIT name->activated(0);
+    QCOMPARE(f.combo("Jogos_SzlaSzCB")->currentText(), QStringLiteral("111111112222222233333333"));
+    QCOMPARE(f.label("Jogos_SZEL")->text(), QStringLiteral("11111111-22222222-33333333"));
+    QCOMPARE(textColour(f.label("Jogos_SZEL")), kGreen);
+    QCOMPARE(f.combo("Atut_BankjaCB")->currentText(), bank);
+    QVERIFY(f.label("Jog_NemEggyezikL")->isHidden());
+}
+
+void TestAdatBeForm::automaticJumping()
+{
+    Fixture f;
+    f.addStandardParties();
+    f.settings.AutoUgrasTiltva = false;
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    QCOMPARE(QApplication::focusWidget(), f.combo("Jogos_nevCB"));
+    // Any letter typed into the beneficiary's name moves on to the amount.
+    QTest::keyClicks(f.combo("Jogos_nevCB"), QStringLiteral("U"));
+    QCOMPARE(QApplication::focusWidget(), f.edit("OSSZEGE"));
+    QCOMPARE(f.combo("Jogos_nevCB")->currentText(), QStringLiteral("U"));
+
+    // Switched off (the default): the focus starts at the order date and stays put.
+    Fixture g;
+    g.addStandardParties();
+    g.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(g.form.get()));
+    QCOMPARE(QApplication::focusWidget(), g.date("MegbizKeltDE")->lineEdit());
+    typeInto(g.combo("Jogos_nevCB"), QStringLiteral("U"));
+    QCOMPARE(QApplication::focusWidget(), g.combo("Jogos_nevCB"));
+}
+
+void TestAdatBeForm::accountsLockedAndDropDown()
+{
+    Fixture f;
+    f.addStandardParties();
+    f.settings.SzlaszamChgLock = true;
+    f.openNew();
+    QVERIFY(!f.combo("Atut_SzlaSzCB")->isEnabled());
+    QVERIFY(!f.combo("Jogos_SzlaSzCB")->isEnabled());
+    // Still filled from the stored payer.
+    QCOMPARE(f.combo("Atut_SzlaSzCB")->currentText(), QStringLiteral("1234567887654321"));
+
+    // Without the drop-down list the arrow keys do not step through the stored accounts.
+    f.settings.SzlaszamChgLock = false;
+    f.form->hide();
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    QComboBox* account = f.combo("Jogos_SzlaSzCB");
+    QVERIFY(account->isEnabled());
+    account->setFocus();
+    QTest::keyClick(account, Qt::Key_Down);
+    QVERIFY(account->currentText().isEmpty());
+
+    f.settings.SzlaszamLenyiloval = true;
+    f.form->hide();
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    account->setFocus();
+    QTest::keyClick(account, Qt::Key_Down);
+    QCOMPARE(account->currentText(), QStringLiteral("111111112222222233333333"));
+    QCOMPARE(f.label("Jogos_SZEL")->text(), QStringLiteral("11111111-22222222-33333333"));
+}
+
+void TestAdatBeForm::remittancePickFillsSecondLine()
+{
+    Fixture f;
+    f.addStandardParties();
+    f.openNew();
+    QComboBox* first = f.combo("KozlemenyCB");
+    first->setCurrentIndex(0);
+    Q_EMIT first->activated(0);
+    QCOMPARE(first->currentText(), QStringLiteral("Számla 2010/15"));
+    QCOMPARE(f.combo("Kozl2CB")->currentText(), QStringLiteral("második sor"));
+}
+
+void TestAdatBeForm::digitFilterInFields()
+{
+    Fixture f;
+    f.settings.NyomtTipus = 0;
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    typeInto(f.edit("OSSZEGE"), QStringLiteral("1a2 3.4-"));
+    QCOMPARE(f.edit("OSSZEGE")->text(), QStringLiteral("1234"));
+    typeInto(f.edit("BizonylatSzCE"), QStringLiteral("0x07"));
+    QCOMPARE(f.edit("BizonylatSzCE")->text(), QStringLiteral("007"));
+    typeInto(f.combo("Atut_SzlaSzCB"), QStringLiteral("1234-5678 9"));
+    QCOMPARE(f.combo("Atut_SzlaSzCB")->currentText(), QStringLiteral("123456789"));
+    // Other fields take any character.
+    typeInto(f.edit("FizRendszerE"), QStringLiteral("a-1"));
+    QCOMPARE(f.edit("FizRendszerE")->text(), QStringLiteral("a-1"));
+}
+
+void TestAdatBeForm::hyphenInCountryFieldGivesHungary()
+{
+    Fixture f;
+    f.settings.NyomtTipus = 1;
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    QComboBox* payer = f.combo("AtutOrszKCB");
+    QComboBox* beneficiary = f.combo("JogosOrszKCB");
+    payer->setEditText(QStringLiteral("AT"));
+    beneficiary->setEditText(QStringLiteral("DE"));
+    typeInto(beneficiary, QStringLiteral("-"));
+    QCOMPARE(payer->currentText(), QStringLiteral("HU"));
+    QCOMPARE(beneficiary->currentText(), QStringLiteral("HU"));
+    QCOMPARE(QApplication::focusWidget(), f.edit("JogcKodE"));
+    typeInto(payer, QStringLiteral("-"));
+    QCOMPARE(QApplication::focusWidget(), beneficiary);
+}
+
+void TestAdatBeForm::countryLettersBecomeCapitals()
+{
+    Fixture f;
+    f.settings.NyomtTipus = 3;
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    QComboBox* payer = f.combo("AtutOrszKCB");
+    payer->setEditText(QString());
+    typeInto(payer, QStringLiteral("at"));
+    QCOMPARE(payer->currentText(), QStringLiteral("AT"));
+}
+
+void TestAdatBeForm::formTypeSwitch()
+{
+    Fixture f;
+    f.settings.NyomtTipus = 0;
+    f.openNew();
+    QWidget* panel = f.child<QWidget>("OldPFNY2_Panel");
+    QComboBox* types = f.combo("nyomtatvanyTipusCB");
+    QCOMPARE(types->currentIndex(), 0);
+    QVERIFY(panel->isHidden());
+    QVERIFY(f.edit("FizRendszerE")->isEnabled());
+    QVERIFY(f.edit("SzemSzamE")->isEnabled());
+    QCOMPARE(f.typesApplied, QList<int>{0});
+
+    types->setCurrentIndex(1);
+    Q_EMIT types->activated(1);
+    QVERIFY(!panel->isHidden());
+    QVERIFY(!f.edit("FizRendszerE")->isEnabled());
+    QVERIFY(!f.edit("SzemSzamE")->isEnabled());
+    QVERIFY(f.combo("AtutOrszKCB")->currentText().isEmpty());
+    QVERIFY(f.edit("JogcKodE")->text().isEmpty());
+    QCOMPARE(f.typesApplied, (QList<int>{0, 1}));
+
+    f.combo("AtutOrszKCB")->setEditText(QStringLiteral("HU"));
+    f.combo("JogosOrszKCB")->setEditText(QStringLiteral("AT"));
+    f.edit("JogcKodE")->setText(QStringLiteral("100"));
+    f.check("VIBERCB")->setChecked(true);
+    f.edit("FizRendszerE")->setText(QStringLiteral("X"));
+
+    types->setCurrentIndex(2);
+    Q_EMIT types->activated(2);
+    QVERIFY(panel->isHidden());
+    QVERIFY(f.combo("AtutOrszKCB")->currentText().isEmpty());
+    QVERIFY(f.combo("JogosOrszKCB")->currentText().isEmpty());
+    QVERIFY(f.edit("JogcKodE")->text().isEmpty());
+    QVERIFY(!f.check("VIBERCB")->isChecked());
+    QCOMPARE(f.edit("FizRendszerE")->text(), QStringLiteral("X")); // kept while disabled
+    QCOMPARE(f.typesApplied, (QList<int>{0, 1, 2}));
+
+    TOrderRecord order;
+    f.form->readInto(order);
+    QCOMPARE(int(order.AtutTipus), 2);
+}
+
+void TestAdatBeForm::newOrderOnOldLayoutStartsWithHungary()
+{
+    Fixture f;
+    f.settings.NyomtTipus = 1;
+    f.openNew();
+    QCOMPARE(f.combo("AtutOrszKCB")->currentText(), QStringLiteral("HU"));
+    QCOMPARE(f.combo("JogosOrszKCB")->currentText(), QStringLiteral("HU"));
+    QVERIFY(!f.child<QWidget>("OldPFNY2_Panel")->isHidden());
+}
+
+void TestAdatBeForm::documentNumberFromCounter()
+{
+    Fixture f;
+    f.addStandardParties();
+    f.settings.UtolsoBizSzam = 41;
+    f.openNew();
+    f.edit("BizonylatSzCE")->setText(QStringLiteral("7"));
+    QTest::mouseClick(f.child<QToolButton>("BizonylatSzCEButton"), Qt::LeftButton);
+    QCOMPARE(f.edit("BizonylatSzCE")->text(), QStringLiteral("42"));
+    QVERIFY(!f.edit("BizonylatSzCE")->isEnabled());
+    QVERIFY(f.dm->CounterNumberTaken);
+    QCOMPARE(f.settings.UtolsoBizSzam, 41); // only the stored order moves the counter
+
+    f.fillRequired();
+    f.form->OKClick();
+    QCOMPARE(f.form->result(), int(QDialog::Accepted));
+    TOrderRecord order;
+    f.form->readInto(order);
+    QCOMPARE(order.BizonylatSz, QStringLiteral("42"));
+    QVERIFY(f.dm->AppendCurrentOrder(order, f.settings.UtolsoBizSzam));
+    QCOMPARE(f.settings.UtolsoBizSzam, 42);
+    QVERIFY(f.dm->MTable.last());
+    QCOMPARE(f.dm->MTable.asText(QStringLiteral("BizonylatSz")), QStringLiteral("42"));
+    QVERIFY(!f.dm->CounterNumberTaken);
+
+    // The next opening gives the field back.
+    f.form->hide();
+    f.dm->CounterNumberTaken = true;
+    f.openNew();
+    QVERIFY(f.edit("BizonylatSzCE")->isEnabled());
+    QVERIFY(f.edit("BizonylatSzCE")->text().isEmpty());
+    QVERIFY(!f.dm->CounterNumberTaken);
+}
+
+void TestAdatBeForm::cancelReturnsCounterNumber()
+{
+    Fixture f;
+    f.openNew();
+    QTest::mouseClick(f.child<QToolButton>("BizonylatSzCEButton"), Qt::LeftButton);
+    QVERIFY(f.dm->CounterNumberTaken);
+    QTest::mouseClick(f.child<QPushButton>("Megsem"), Qt::LeftButton);
+    QCOMPARE(f.form->result(), int(QDialog::Rejected));
+    QVERIFY(!f.form->isVisible());
+    QVERIFY(!f.dm->CounterNumberTaken);
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void TestAdatBeForm::validation_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("kotelezoTest");
+    QTest::addColumn<QString>("message");
+    const QString missing = QStringLiteral(
+        "Hiba történt az értékek megadásakor.\rA zöld csillaggal jelzett (kötelezően magadandó) "
+        "sorok valamelyike nem lett megadva...");
+    const QString amount =
+        QStringLiteral("Hiba történt az összeg megadásakor.\rAz összeg csak szám lehet");
+    const QString document = QStringLiteral(
+        "Hiba történt a bizonylatszám  megadásakor.\rA megadott érték csak szám lehet");
+    QTest::newRow("complete") << ""
+                              << "" << true << "";
+    for (const char* field : {"MegbizKeltDE", "Atut_NevCB", "Atut_SzlaSzCB", "Jogos_nevCB",
+                              "Jogos_SzlaSzCB", "OSSZEGE"})
+        QTest::newRow(field) << field << "" << true << missing;
+    QTest::newRow("blank name") << "Atut_NevCB"
+                                << "   " << true << missing;
+    QTest::newRow("only beneficiary") << "only Jogos_nevCB"
+                                      << "" << false << "";
+    QTest::newRow("amount with blank") << "OSSZEGE"
+                                       << "15 000" << true << amount;
+    QTest::newRow("amount empty, not required") << "OSSZEGE"
+                                                << "" << false << "";
+    QTest::newRow("document 007") << "BizonylatSzCE"
+                                  << "007" << true << "";
+    QTest::newRow("document letters") << "BizonylatSzCE"
+                                      << "12A" << true << document;
+}
+
+void TestAdatBeForm::validation()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(bool, kotelezoTest);
+    QFETCH(QString, message);
+
+    Fixture f;
+    f.settings.KotelezoTest = kotelezoTest;
+    f.openNew();
+    f.fillRequired();
+    if (field == QLatin1String("only Jogos_nevCB")) {
+        f.date("MegbizKeltDE")->clear();
+        for (const char* name : {"Atut_NevCB", "Atut_SzlaSzCB", "Jogos_SzlaSzCB"})
+            f.combo(name)->setEditText(QString());
+        f.edit("OSSZEGE")->clear();
+    } else if (field == QLatin1String("MegbizKeltDE")) {
+        f.date("MegbizKeltDE")->clear();
+    } else if (!field.isEmpty()) {
+        QWidget* w = f.form->findChild<QWidget*>(field);
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setEditText(value);
+        else
+            qobject_cast<QLineEdit*>(w)->setText(value);
+    }
+    if (!message.isEmpty())
+        f.messages.expect(message, Messages::Ok);
+
+    QTest::mouseClick(f.child<QPushButton>("OK"), Qt::LeftButton);
+    if (message.isEmpty()) {
+        QVERIFY(f.messages.shown.isEmpty());
+        QCOMPARE(f.form->result(), int(QDialog::Accepted));
+        QVERIFY(!f.form->isVisible());
+    } else {
+        QCOMPARE(f.messages.shown.size(), 1);
+        QCOMPARE(f.messages.shown.at(0).caption, QStringLiteral("Hiba"));
+        QCOMPARE(f.messages.shown.at(0).icon, Messages::Icon::None);
+        QCOMPARE(f.messages.shown.at(0).buttons, Messages::Buttons(Messages::Ok));
+        QVERIFY(f.form->isVisible());
+        QCOMPARE(f.messages.unansweredScripts(), 0);
+    }
+}
+
+void TestAdatBeForm::validationTrimsFields()
+{
+    Fixture f;
+    f.openNew();
+    f.fillRequired();
+    f.combo("Atut_NevCB")->setEditText(QStringLiteral("  Minta Kft.\t"));
+    f.edit("OSSZEGE")->setText(QStringLiteral(" 15000 "));
+    f.combo("Kozl2CB")->setEditText(QStringLiteral(" második "));
+    f.edit("BizonylatSzCE")->setText(QStringLiteral(" 007"));
+    f.form->OKClick();
+    QCOMPARE(f.form->result(), int(QDialog::Accepted));
+    QCOMPARE(f.combo("Atut_NevCB")->currentText(), QStringLiteral("Minta Kft."));
+    QCOMPARE(f.edit("OSSZEGE")->text(), QStringLiteral("15000"));
+    QCOMPARE(f.edit("BizonylatSzCE")->text(), QStringLiteral("007"));
+    // The second remittance line is taken as typed.
+    QCOMPARE(f.combo("Kozl2CB")->currentText(), QStringLiteral(" második "));
+}
+
+void TestAdatBeForm::requiredMarksFollowSetting()
+{
+    Fixture f;
+    f.openNew();
+    QList<QLabel*> marks;
+    for (int i = 1; i <= 6; ++i)
+        marks.append(f.form->findChild<QLabel*>(QStringLiteral("KotelezoJel%1").arg(i)));
+    marks.append(f.label("KotelezoLabel"));
+    for (QLabel* mark : std::as_const(marks)) {
+        QVERIFY(mark);
+        QVERIFY(!mark->isHidden());
+        QCOMPARE(textColour(mark), kGreen);
+    }
+    QCOMPARE(marks.at(0)->text(), QStringLiteral("*"));
+
+    f.settings.KotelezoTest = false;
+    f.form->hide();
+    f.openNew();
+    for (QLabel* mark : std::as_const(marks))
+        QVERIFY(mark->isHidden());
+}
+
+void TestAdatBeForm::enterMovesFocus()
+{
+    Fixture f;
+    f.settings.NyomtTipus = 0;
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    const QList<QPair<QWidget*, QWidget*>> steps = {
+        {f.date("MegbizKeltDE")->lineEdit(), f.combo("Atut_NevCB")},
+        {f.combo("Atut_NevCB"), f.combo("Atut_SzlaSzCB")},
+        {f.combo("Atut_SzlaSzCB"), f.combo("Atut_BankjaCB")},
+        {f.combo("Atut_BankjaCB"), f.edit("SzemSzamE")},
+        {f.edit("SzemSzamE"), f.combo("Jogos_nevCB")},
+        {f.combo("Jogos_SzlaSzCB"), f.edit("OSSZEGE")},
+        {f.edit("OSSZEGE"), f.date("ErtekNapDE")->lineEdit()},
+        {f.date("ErtekNapDE")->lineEdit(), f.edit("BizonylatSzCE")},
+        {f.edit("BizonylatSzCE"), f.edit("FizRendszerE")},
+        {f.edit("FizRendszerE"), f.check("KozlHIVSZCB")},
+        {f.check("KozlHIVSZCB"), f.combo("KozlemenyCB")},
+        {f.combo("KozlemenyCB"), f.combo("Kozl2CB")},
+        // The old-layout panel is hidden on the 2010 layout: on to the buttons.
+        {f.combo("Kozl2CB"), f.child<QPushButton>("OK")},
+    };
+    for (const auto& [from, to] : steps) {
+        from->setFocus();
+        QCOMPARE(QApplication::focusWidget(), from);
+        QTest::keyClick(from, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), to);
+    }
+    // Enter neither types into the field nor adds the text to the list.
+    QCOMPARE(f.combo("Atut_NevCB")->count(), 0);
+}
+
+void TestAdatBeForm::enterAndEscNeverClose()
+{
+    Fixture f;
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    f.fillRequired();
+    QPushButton* ok = f.child<QPushButton>("OK");
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    QTest::keyClick(ok, Qt::Key_Enter);
+    QTest::keyClick(ok, Qt::Key_Escape);
+    QTest::keyClick(f.edit("OSSZEGE"), Qt::Key_Escape);
+    QVERIFY(f.form->isVisible());
+    QVERIFY(f.messages.shown.isEmpty());
+    QTest::keyClick(ok, Qt::Key_Space); // the button itself still works
+    QCOMPARE(f.form->result(), int(QDialog::Accepted));
+}
+
+void TestAdatBeForm::legalTitleCodeCarriesOverOnOldLayout()
+{
+    Fixture f;
+    f.settings.NyomtTipus = 1;
+    f.openNew();
+    f.edit("JogcKodE")->setText(QStringLiteral("200"));
+    f.check("VIBERCB")->setChecked(true);
+    f.fillRequired();
+    f.form->OKClick();
+    QVERIFY(!f.form->isVisible());
+
+    f.openNew();
+    QCOMPARE(f.edit("JogcKodE")->text(), QStringLiteral("200"));
+    QVERIFY(f.check("VIBERCB")->isChecked());
+    QVERIFY(f.edit("OSSZEGE")->text().isEmpty());
+    f.form->hide();
+
+    f.settings.NyomtTipus = 2;
+    f.openNew();
+    QVERIFY(f.edit("JogcKodE")->text().isEmpty());
+    QVERIFY(!f.check("VIBERCB")->isChecked());
+}
+
+void TestAdatBeForm::legalTitlePickerGivesDoubleClickedCode()
+{
+    Fixture f;
+    f.settings.NyomtTipus = 1;
+    int shownRows = -1;
+    f.dialogs.on(QStringLiteral("TJogcimkodForm"), [&shownRows](QDialog& d) {
+        d.show();
+        auto* grid = d.findChild<QTableWidget*>(QStringLiteral("JogcKodok"));
+        shownRows = grid->rowCount();
+        const QRect cell = grid->visualRect(grid->model()->index(1, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        return d.result();
+    });
+    f.openNew();
+    f.edit("JogcKodE")->setText(QStringLiteral("X"));
+    QTest::mouseClick(f.child<QToolButton>("JogcKodEButton"), Qt::LeftButton);
+    QCOMPARE(f.dialogs.shown, QStringList{"TJogcimkodForm"});
+    QCOMPARE(shownRows, 3);
+    QCOMPARE(f.edit("JogcKodE")->text(), QStringLiteral("200"));
+    QVERIFY(!f.form->legalTitlePicker().isVisible());
+
+    // The list is read at each opening: a changed file shows without a restart.
+    QVERIFY(f.folder.writeFile(QStringLiteral("JOGCIMEK.LST"), "A1=els\xf5\r\nB2=m\xe1sodik\r\n"));
+    QTest::mouseClick(f.child<QToolButton>("JogcKodEButton"), Qt::LeftButton);
+    QCOMPARE(shownRows, 2);
+    QCOMPARE(f.edit("JogcKodE")->text(), QStringLiteral("B2"));
+}
+
+void TestAdatBeForm::legalTitlePickerCancelAndMissingFile()
+{
+    Fixture f;
+    f.settings.NyomtTipus = 3;
+    f.dialogs.on(QStringLiteral("TJogcimkodForm"), [](QDialog& d) {
+        d.show();
+        QTest::keyClick(&d, Qt::Key_Escape);
+        return d.result();
+    });
+    f.openNew();
+    f.edit("JogcKodE")->setText(QStringLiteral("100"));
+    QTest::mouseClick(f.child<QToolButton>("JogcKodEButton"), Qt::LeftButton);
+    QCOMPARE(f.edit("JogcKodE")->text(), QStringLiteral("100"));
+
+    // No list at all: an empty grid, and even OK leaves the code alone.
+    QFile::remove(f.folder.paths().LegalTitleList);
+    int rows = -1;
+    f.dialogs.on(QStringLiteral("TJogcimkodForm"), [&rows](QDialog& d) {
+        d.show();
+        rows = d.findChild<QTableWidget*>(QStringLiteral("JogcKodok"))->rowCount();
+        QTest::keyClick(&d, Qt::Key_Return);
+        return d.result();
+    });
+    QTest::mouseClick(f.child<QToolButton>("JogcKodEButton"), Qt::LeftButton);
+    QCOMPARE(rows, 0);
+    QCOMPARE(f.edit("JogcKodE")->text(), QStringLiteral("100"));
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void TestAdatBeForm::reprintFillsStoredOrder()
+{
+    Fixture f;
+    f.addStandardParties();
+    f.settings.NyomtTipus = 0;
+    f.make();
+    TOrderRecord stored;
+    stored.MegbizKelt = QStringLiteral("2001.01.01");
+    stored.ErtekNap = QStringLiteral("2010.06.01");
+    stored.Atut_Bankja = QStringLiteral("K&H Bank Zrt.");
+    stored.Atut_Nev = QStringLiteral("Régi Megbízó");
+    stored.Atut_SzlaSz = QStringLiteral("1234567887654321");
+    stored.Atut_SzemSzam = QStringLiteral("99");
+    stored.Jogos_nev = QStringLiteral("Régi Jogosult");
+    stored.Jogos_SzlaSz = QStringLiteral("11111111");
+    stored.OSSZEG = QStringLiteral("1200");
+    stored.BizonylatSz = QStringLiteral("77");
+    stored.KozlHIVSZ = true;
+    stored.Kozlemeny = QStringLiteral("első");
+    stored.Kozl2 = QStringLiteral("második");
+    stored.AtutTipus = 3;
+    stored.AtutOrszK = QStringLiteral("AT");
+    stored.JogosOrszK = QStringLiteral("DE");
+    stored.JogcKod = QStringLiteral("100");
+    stored.VIBER = true;
+    stored.FizRendszer = QStringLiteral("X1");
+
+    f.form->prepareReprint(stored);
+    f.form->show();
+    QCOMPARE(f.typesApplied.last(), 3);
+    TOrderRecord read;
+    f.form->readInto(read);
+    QCOMPARE(read.MegbizKelt, QDate::currentDate().toString("yyyy.MM.dd"));
+    read.MegbizKelt = stored.MegbizKelt;
+    QCOMPARE(read.ErtekNap, stored.ErtekNap);
+    QCOMPARE(read.Atut_Bankja, stored.Atut_Bankja);
+    QCOMPARE(read.Atut_Nev, stored.Atut_Nev);
+    QCOMPARE(read.Atut_SzlaSz, stored.Atut_SzlaSz);
+    QCOMPARE(read.Atut_SzemSzam, stored.Atut_SzemSzam);
+    QCOMPARE(read.Jogos_nev, stored.Jogos_nev);
+    QCOMPARE(read.Jogos_SzlaSz, stored.Jogos_SzlaSz);
+    QCOMPARE(read.OSSZEG, stored.OSSZEG);
+    QCOMPARE(read.BizonylatSz, stored.BizonylatSz);
+    QCOMPARE(read.KozlHIVSZ, true);
+    QCOMPARE(read.Kozlemeny, stored.Kozlemeny);
+    QCOMPARE(read.Kozl2, stored.Kozl2);
+    QCOMPARE(int(read.AtutTipus), 3);
+    QCOMPARE(read.AtutOrszK, stored.AtutOrszK);
+    QCOMPARE(read.JogosOrszK, stored.JogosOrszK);
+    QCOMPARE(read.JogcKod, stored.JogcKod);
+    QCOMPARE(read.VIBER, true);
+    QCOMPARE(read.FizRendszer, stored.FizRendszer);
+    // No payer is preselected for a reprint, and the labels show the copied accounts.
+    QCOMPARE(f.combo("Atut_NevCB")->currentIndex(), -1);
+    QCOMPARE(f.label("Atut_SzEL")->text(), QStringLiteral("         12345678-87654321"));
+    QVERIFY(f.label("Megb_NemEggyezikL")->isHidden());
+    f.form->hide();
+
+    // On a 2010 layout the old-layout values are dropped; an unknown type takes NyomtTipus.
+    stored.AtutTipus = 2;
+    f.form->prepareReprint(stored);
+    f.form->readInto(read);
+    QCOMPARE(int(read.AtutTipus), 2);
+    QVERIFY(read.AtutOrszK.isEmpty() && read.JogosOrszK.isEmpty() && read.JogcKod.isEmpty());
+    QVERIFY(!read.VIBER);
+    stored.AtutTipus = 9;
+    f.form->prepareReprint(stored);
+    QCOMPARE(f.form->formType(), 0);
+}
+
+void TestAdatBeForm::readIntoCutsToCapacity()
+{
+    Fixture f;
+    f.openNew();
+    const QString bank = QStringLiteral("Nagyon Hosszú Nevű Kereskedelmi Bank Zrt.").left(40);
+    f.combo("Atut_BankjaCB")->setEditText(bank);
+    QCOMPARE(f.combo("Atut_BankjaCB")->currentText(), bank);
+    f.combo("Atut_BankjaCB")->setCurrentIndex(2); // the separator line may be chosen
+    QCOMPARE(f.combo("Atut_BankjaCB")->currentText(), QString(34, QLatin1Char('_')));
+    TOrderRecord order;
+    order.NyomtPld = 7;
+    order.NyomtUtolso = 1.5;
+    f.form->readInto(order);
+    QCOMPARE(order.Atut_Bankja, QString(30, QLatin1Char('_')));
+    // The flow's own fields are left alone.
+    QCOMPARE(int(order.NyomtPld), 7);
+    QCOMPARE(order.NyomtUtolso, 1.5);
+    f.combo("Atut_BankjaCB")->setEditText(bank);
+    f.form->readInto(order);
+    QCOMPARE(order.Atut_Bankja, bank.left(30));
+}
+
+void TestAdatBeForm::helpTopic()
+{
+    Fixture f;
+    f.openNew();
+    QTest::mouseClick(f.child<QPushButton>("Sugo"), Qt::LeftButton);
+    QCOMPARE(f.desktop.helpTopics, QStringList{"ujmegbizas.html"});
+    QVERIFY(f.form->isVisible());
+}
+
+void TestAdatBeForm::dateFieldMayBeEmpty()
+{
+    Fixture f;
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    TDateEdit* date = f.date("ErtekNapDE");
+    QVERIFY(date->text().isEmpty());
+    QVERIFY(!date->date().isValid());
+    typeInto(date->lineEdit(), QStringLiteral("20100601"));
+    QCOMPARE(date->text(), QStringLiteral("2010.06.01"));
+    QCOMPARE(date->date(), QDate(2010, 6, 1));
+
+    // The calendar popup writes the chosen day in the date form.
+    QTest::mouseClick(date->calendarButton(), Qt::LeftButton);
+    QFrame* popup = date->calendarPopup();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->windowTitle(), QStringLiteral("Válasszon dátumot"));
+    QCOMPARE(date->calendar()->selectedDate(), QDate(2010, 6, 1));
+    date->calendar()->setSelectedDate(QDate(2011, 2, 3));
+    Q_EMIT date->calendar()->activated(QDate(2011, 2, 3));
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(date->text(), QStringLiteral("2011.02.03"));
+
+    date->clear();
+    QVERIFY(date->text().isEmpty());
+    TOrderRecord order;
+    f.form->readInto(order);
+    QVERIFY(order.ErtekNap.isEmpty());
+}
+
+QTEST_MAIN(TestAdatBeForm)
+#include "tst_adatbeform.moc"

@@ -1,0 +1,280 @@
+#include "entry/entryrules.h"
+
+#include <QTest>
+
+class TestEntryRules : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void formatAccountNumber_data();
+    void formatAccountNumber();
+    void cleanAccountNumber_data();
+    void cleanAccountNumber();
+    void checkOrderEntry_data();
+    void checkOrderEntry();
+    void trimEntryText_data();
+    void trimEntryText();
+    void digitFilter_data();
+    void digitFilter();
+    void enterAndCountryKeys_data();
+    void enterAndCountryKeys();
+    void countryCodeText();
+};
+
+void TestEntryRules::formatAccountNumber_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << "" << QString(25, QLatin1Char(' '));
+    QTest::newRow("8 digits") << "12345678" << QString(17, QLatin1Char(' ')) + "12345678";
+    QTest::newRow("12 digits") << "123456789012" << QString(13, QLatin1Char(' ')) + "1234-56789012";
+    QTest::newRow("16 digits") << "1234567887654321"
+                               << QString(9, QLatin1Char(' ')) + "12345678-87654321";
+    QTest::newRow("20 digits") << "12345678901234567890"
+                               << QString(5, QLatin1Char(' ')) + "1234-56789012-34567890";
+    QTest::newRow("24 digits") << "111111112222222233333333"
+                               << "11111111-22222222-33333333";
+    QTest::newRow("9 digits") << "123456789" << QString(16, QLatin1Char(' ')) + "1-23456789";
+    QTest::newRow("17 digits") << "12345678901234567"
+                               << QString(8, QLatin1Char(' ')) + "1-23456789-01234567";
+    // Longer than any account: no padding, still only two hyphens.
+    QTest::newRow("26 digits") << "12111111112222222233333333"
+                               << "1211111111-22222222-33333333";
+    QTest::newRow("letters kept") << "ABCDEFGHIJKLMNOP"
+                                  << QString(9, QLatin1Char(' ')) + "ABCDEFGH-IJKLMNOP";
+}
+
+void TestEntryRules::formatAccountNumber()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, shown);
+    QCOMPARE(FormatAccountNumber(account), shown);
+}
+
+void TestEntryRules::cleanAccountNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("clean");
+    QTest::addColumn<bool>("accountLength");
+    QTest::newRow("hyphenated 16") << "12345678-87654321"
+                                   << "1234567887654321" << true;
+    QTest::newRow("blanks") << "1234 5678 8765 4321"
+                            << "1234567887654321" << true;
+    QTest::newRow("24 with both") << "11111111-22222222 - 33333333"
+                                  << "111111112222222233333333" << true;
+    // What a 24-character field keeps of a 24-digit number pasted with two hyphens.
+    QTest::newRow("cut paste") << "11111111-22222222-333333"
+                               << "1111111122222222333333" << false;
+    QTest::newRow("other characters stay") << "1234x678/87654321"
+                                           << "1234x678/87654321" << false;
+    QTest::newRow("empty") << ""
+                           << "" << false;
+}
+
+void TestEntryRules::cleanAccountNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, clean);
+    QFETCH(bool, accountLength);
+    QCOMPARE(CleanAccountNumber(typed), clean);
+    QCOMPARE(IsAccountNumberLength(int(clean.size())), accountLength);
+}
+
+void TestEntryRules::checkOrderEntry_data()
+{
+    QTest::addColumn<QString>("emptyField");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("documentNumber");
+    QTest::addColumn<bool>("kotelezoTest");
+    QTest::addColumn<int>("result");
+
+    const int ok = int(OrderEntryCheck::Ok);
+    const int missing = int(OrderEntryCheck::MissingRequired);
+    const int amount = int(OrderEntryCheck::AmountNotNumber);
+    const int document = int(OrderEntryCheck::DocumentNumberNotNumber);
+
+    QTest::newRow("all given") << ""
+                               << "15000"
+                               << "" << true << ok;
+    for (const char* field :
+         {"MegbizKelt", "Atut_Nev", "Atut_SzlaSz", "Jogos_nev", "Jogos_SzlaSz", "OSSZEG"})
+        QTest::newRow(qPrintable(QStringLiteral("%1 empty, required").arg(QLatin1String(field))))
+            << field << "15000"
+            << "" << true << missing;
+    QTest::newRow("only beneficiary, not required") << "all but Jogos_nev"
+                                                    << ""
+                                                    << "" << false << ok;
+    QTest::newRow("amount with a blank") << ""
+                                         << "15 000"
+                                         << "" << true << amount;
+    QTest::newRow("amount with a point") << ""
+                                         << "150.00"
+                                         << "" << false << amount;
+    QTest::newRow("amount with a sign") << ""
+                                        << "-150"
+                                        << "" << false << amount;
+    QTest::newRow("amount with Arabic-Indic digit")
+        << "" << QString::fromUtf8("1٥0") << "" << false << amount;
+    QTest::newRow("missing wins over amount") << "Atut_Nev"
+                                              << "1 5"
+                                              << "x" << true << missing;
+    QTest::newRow("document number 007") << ""
+                                         << "15000"
+                                         << "007" << true << ok;
+    QTest::newRow("document number empty") << ""
+                                           << "15000"
+                                           << "" << true << ok;
+    QTest::newRow("document number with letter") << ""
+                                                 << "15000"
+                                                 << "12a" << true << document;
+    QTest::newRow("document number with blank") << ""
+                                                << "15000"
+                                                << "1 2" << true << document;
+    QTest::newRow("document number sign only") << ""
+                                               << "15000"
+                                               << "-" << true << document;
+    QTest::newRow("amount checked before document") << ""
+                                                    << "1x"
+                                                    << "y" << true << amount;
+}
+
+void TestEntryRules::checkOrderEntry()
+{
+    QFETCH(QString, emptyField);
+    QFETCH(QString, amount);
+    QFETCH(QString, documentNumber);
+    QFETCH(bool, kotelezoTest);
+    QFETCH(int, result);
+
+    OrderEntryTexts t;
+    t.MegbizKelt = QStringLiteral("2010.05.15");
+    t.Atut_Nev = QStringLiteral("Minta Kft.");
+    t.Atut_SzlaSz = QStringLiteral("1234567887654321");
+    t.Jogos_nev = QStringLiteral("Példa Bt.");
+    t.Jogos_SzlaSz = QStringLiteral("111111112222222233333333");
+    t.OSSZEG = amount;
+    t.BizonylatSz = documentNumber;
+    if (emptyField == QLatin1String("all but Jogos_nev"))
+        t = OrderEntryTexts{QString(), QString(), QString(),     t.Jogos_nev,
+                            QString(), amount,    documentNumber};
+    else if (emptyField == QLatin1String("MegbizKelt"))
+        t.MegbizKelt.clear();
+    else if (emptyField == QLatin1String("Atut_Nev"))
+        t.Atut_Nev.clear();
+    else if (emptyField == QLatin1String("Atut_SzlaSz"))
+        t.Atut_SzlaSz.clear();
+    else if (emptyField == QLatin1String("Jogos_nev"))
+        t.Jogos_nev.clear();
+    else if (emptyField == QLatin1String("Jogos_SzlaSz"))
+        t.Jogos_SzlaSz.clear();
+    else if (emptyField == QLatin1String("OSSZEG"))
+        t.OSSZEG.clear();
+
+    QCOMPARE(int(CheckOrderEntry(t, kotelezoTest)), result);
+}
+
+void TestEntryRules::trimEntryText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("trimmed");
+    QTest::newRow("blanks") << "  Minta Kft.  "
+                            << "Minta Kft.";
+    QTest::newRow("controls") << QStringLiteral("\t\r\nabc\x01\x1f") << "abc";
+    QTest::newRow("inner blank kept") << " 12 345 "
+                                      << "12 345";
+    // Only blanks and control characters go, as the stored texts expect.
+    QTest::newRow("no-break space kept") << QStringLiteral("\u00a0x") << QStringLiteral("\u00a0x");
+    QTest::newRow("all blank") << "   "
+                               << "";
+}
+
+void TestEntryRules::trimEntryText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, trimmed);
+    QCOMPARE(TrimEntryText(text), trimmed);
+}
+
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+
+void TestEntryRules::digitFilter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("action");
+    const int pass = int(EntryKeyAction::Pass);
+    const int swallow = int(EntryKeyAction::Swallow);
+    const int moveOn = int(EntryKeyAction::MoveOn);
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("digit") << int(Qt::Key_7) << none << "7" << pass;
+    QTest::newRow("keypad digit") << int(Qt::Key_0) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << "0" << pass;
+    QTest::newRow("letter") << int(Qt::Key_A) << none << "a" << swallow;
+    QTest::newRow("hyphen") << int(Qt::Key_Minus) << none << "-" << swallow;
+    QTest::newRow("blank") << int(Qt::Key_Space) << none << " " << swallow;
+    QTest::newRow("point") << int(Qt::Key_Period) << none << "." << swallow;
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << none << "\b" << pass;
+    QTest::newRow("tab") << int(Qt::Key_Tab) << none << "\t" << pass;
+    QTest::newRow("delete") << int(Qt::Key_Delete) << none << "\x7f" << pass;
+    QTest::newRow("left arrow") << int(Qt::Key_Left) << none << "" << pass;
+    QTest::newRow("home") << int(Qt::Key_Home) << none << "" << pass;
+    QTest::newRow("ctrl+c") << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                            << "\x03" << pass;
+    QTest::newRow("ctrl+v") << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                            << "\x16" << pass;
+    QTest::newRow("ctrl+x") << int(Qt::Key_X) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                            << "\x18" << swallow;
+    QTest::newRow("ctrl+z") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                            << "\x1a" << swallow;
+    QTest::newRow("enter") << int(Qt::Key_Return) << none << "\r" << moveOn;
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << "\r" << moveOn;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << none << "\x1b" << swallow;
+    QTest::newRow("several digits") << int(Qt::Key_unknown) << none << "123" << pass;
+    QTest::newRow("digits and letter") << int(Qt::Key_unknown) << none << "12a" << swallow;
+}
+
+void TestEntryRules::digitFilter()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, action);
+    QCOMPARE(int(SzamBevitelKeyAction(key, modifiers, text)), action);
+}
+
+void TestEntryRules::enterAndCountryKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("bevitel");
+    QTest::addColumn<int>("country");
+    const int pass = int(EntryKeyAction::Pass);
+    const int moveOn = int(EntryKeyAction::MoveOn);
+    const int hungary = int(EntryKeyAction::SetHungary);
+    QTest::newRow("letter") << int(Qt::Key_A) << "a" << pass << pass;
+    QTest::newRow("hyphen") << int(Qt::Key_Minus) << "-" << pass << hungary;
+    QTest::newRow("enter") << int(Qt::Key_Return) << "\r" << moveOn << moveOn;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << "\x1b" << pass << pass;
+}
+
+void TestEntryRules::enterAndCountryKeys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, bevitel);
+    QFETCH(int, country);
+    QCOMPARE(int(BevitelKeyAction(key, Qt::NoModifier, text)), bevitel);
+    QCOMPARE(int(OrszKodKeyAction(key, Qt::NoModifier, text)), country);
+}
+
+void TestEntryRules::countryCodeText()
+{
+    QCOMPARE(CountryCodeText(QStringLiteral("hu")), QStringLiteral("HU"));
+    QCOMPARE(CountryCodeText(QStringLiteral("Hu")), QStringLiteral("HU"));
+    QCOMPARE(CountryCodeText(QStringLiteral("ő")), QStringLiteral("Ő"));
+    QCOMPARE(CountryCodeText(QStringLiteral("D1")), QStringLiteral("D1"));
+}
+
+QTEST_APPLESS_MAIN(TestEntryRules)
+#include "tst_entryrules.moc"
