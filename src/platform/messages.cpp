@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-Messages::Button QtMessages::show(const QString& caption, const QString& text, Icon icon,
+Messages::Button QtMessages::ask(const QString& caption, const QString& text, Icon icon,
                                   Buttons buttons, Button defaultButton)
 {
     QMessageBox box(QApplication::activeWindow());

@@ -17,8 +17,11 @@ public:
 
     // Shows a modal box; a '\r' in text is a line break. Returns the button chosen
     // (Cancel, or No when there is no Cancel, when the box is closed without a choice).
-    virtual Button show(const QString& caption, const QString& text, Icon icon,
-                        Buttons buttons = Ok, Button defaultButton = NoButton) = 0;
+    Button show(const QString& caption, const QString& text, Icon icon, Buttons buttons = Ok,
+                Button defaultButton = NoButton)
+    {
+        return ask(caption, text, icon, buttons, defaultButton);
+    }
 
     void error(const QString& caption, const QString& text) { show(caption, text, Icon::Error); }
     bool askYesNo(const QString& caption, const QString& text, Icon icon = Icon::Question,
@@ -26,12 +29,16 @@ public:
     {
         return show(caption, text, icon, Buttons(Yes) | No, defaultButton) == Yes;
     }
+
+protected:
+    virtual Button ask(const QString& caption, const QString& text, Icon icon, Buttons buttons,
+                       Button defaultButton) = 0;
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(Messages::Buttons)
 
 // The real message boxes (QMessageBox), parented to the active window.
 class QtMessages final : public Messages {
-public:
-    Button show(const QString& caption, const QString& text, Icon icon, Buttons buttons,
+protected:
+    Button ask(const QString& caption, const QString& text, Icon icon, Buttons buttons,
                 Button defaultButton) override;
 };

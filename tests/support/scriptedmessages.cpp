@@ -7,8 +7,8 @@ void ScriptedMessages::expect(const QString& expectedText, Button answer)
     m_script.append({expectedText, answer});
 }
 
-Messages::Button ScriptedMessages::show(const QString& caption, const QString& text, Icon icon,
-                                        Buttons buttons, Button defaultButton)
+Messages::Button ScriptedMessages::ask(const QString& caption, const QString& text, Icon icon,
+                                       Buttons buttons, Button defaultButton)
 {
     shown.append({caption, text, icon, buttons, defaultButton});
     if (!m_script.isEmpty()) {

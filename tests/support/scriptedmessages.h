@@ -21,11 +21,12 @@ public:
     // The next box must contain expectedText (empty: any box) and is answered with answer.
     void expect(const QString& expectedText, Button answer);
 
-    Button show(const QString& caption, const QString& text, Icon icon, Buttons buttons,
-                Button defaultButton) override;
-
     QList<Shown> shown;
     int unansweredScripts() const { return int(m_script.size()); }
+
+protected:
+    Button ask(const QString& caption, const QString& text, Icon icon, Buttons buttons,
+               Button defaultButton) override;
 
 private:
     struct Step {

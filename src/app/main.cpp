@@ -1,0 +1,52 @@
+// Zorbatin: fills in Hungarian bank transfer orders, prints them onto the banks' pre-printed
+// forms and keeps a registry of every order.
+
+#include "app/mainform.h"
+#include "app/zorbatin.h"
+#include "platform/dialogrunner.h"
+#include "platform/messages.h"
+#include "platform/qtdesktop.h"
+#include "platform/qtprintsystem.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLockFile>
+#include <QTranslator>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zorbatin"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Zorbatin"));
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+
+    // Qt's own buttons and dialogs speak Hungarian too.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Hungarian), QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    const Paths paths = Paths::forRunningProgram();
+    QtMessages messages;
+
+    const auto lock = lockProgramFolder(paths);
+    if (!lock) {
+        messages.show(QStringLiteral("Zorbatin"),
+                      QStringLiteral("A Zorbatin program már fut ebből a könyvtárból:\r%1\r\r"
+                                     "Egyszerre csak egy példány használhatja ugyanazokat az "
+                                     "adatokat. Kérem, váltson át a már futó programra.")
+                          .arg(QDir::toNativeSeparators(paths.ProgramFolder)),
+                      Messages::Icon::Information);
+        return 1;
+    }
+
+    QtDesktop desktop(paths.HelpFolder);
+    DialogRunner dialogs;
+    QtPrintSystem printSystem;
+    Zorbatin app(paths, messages, desktop, dialogs, printSystem);
+    TMainForm mainForm(app);
+    mainForm.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,470 @@
+#include "app/mainform.h"
+
+#include "app/formsreminder.h"
+#include "app/linklabel.h"
+#include "app/tipdialog.h"
+#include "app/weblinks.h"
+#include "app/zorbatin.h"
+#include "entry/adatbeform.h"
+#include "exchange/backup.h"
+#include "platform/desktop.h"
+#include "platform/dialogrunner.h"
+#include "platform/messages.h"
+#include "printing/formprinter.h"
+#include "printing/printorcollect.h"
+#include "printing/testpage.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Zorbatin");
+
+// The light-blue gradient behind the side panel's links.
+class SidePanel final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, QColor(0xEA, 0xF3, 0xFF));
+        g.setColorAt(1, QColor(0x9C, 0xC4, 0xF0));
+        p.fillRect(rect(), g);
+    }
+};
+
+} // namespace
+
+QString longHint(const QString& hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_app(app)
+{
+    setObjectName(QStringLiteral("TMainForm"));
+    resize(728, 523);
+    setMinimumSize(530, 390);
+    buildMenu();
+    buildSidePanel();
+    buildStatusBar();
+    FormCreate();
+
+    m_adatBe = std::make_unique<TAdatBeForm>(m_app.paths, m_app.settings, m_app.dm, m_app.messages,
+                                             m_app.desktop, m_app.dialogs, this);
+    m_adatBe->setApplyFormTypeToPrinter([this](int type) {
+        ApplyFormTypeToPrinter(*m_app.printer, type, m_app.settings);
+    });
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate()
+{
+    m_activatedOnce = false;
+    // A fresh program folder works: the data and backup folders are made when missing.
+    m_app.paths.ensureFolders();
+    LoadSettings(m_app.settings, m_app.paths.SettingsFile);
+    m_app.printer = std::make_unique<TFormPrinter>(m_app.printSystem, m_app.messages);
+    m_app.printer->ApplyPrinterSettings(m_app.settings);
+    setWindowTitle(kCaption + QStringLiteral(" 4.1 "));
+    MonthlyDataCopy(m_app.paths, QDate::currentDate());
+}
+
+void TMainForm::buildMenu()
+{
+    QStyle* s = style();
+    auto item = [this](QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                       const QString& hint, auto slot) {
+        QAction* a = menu->addAction(caption);
+        a->setShortcut(shortcut);
+        a->setStatusTip(hint);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    auto pending = [this](QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                          const QString& hint) {
+        // A command whose window is not part of the program yet: listed, but not offered.
+        QAction* a = menu->addAction(caption);
+        a->setShortcut(shortcut);
+        a->setStatusTip(hint);
+        a->setEnabled(false);
+        return a;
+    };
+
+    QMenu* atutalas = menuBar()->addMenu(QStringLiteral("Átutalás"));
+    item(atutalas, QStringLiteral("Új megbízás készítése..."), Qt::Key_F5,
+         QStringLiteral("|Új átutalási megbízás készítése"), &TMainForm::jmegbzsksztse1Click)
+        ->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    atutalas->addSeparator();
+    pending(atutalas, QStringLiteral("Rendszerinformáció"), QKeySequence(Qt::CTRL | Qt::Key_I),
+            QStringLiteral("Rövid rendszerinformáció az átutalásokkal és a számítógéppel "
+                           "kapcsolatban"))
+        ->setIcon(s->standardIcon(QStyle::SP_ComputerIcon));
+    pending(atutalas, QStringLiteral("Beállítások..."), QKeySequence(Qt::CTRL | Qt::Key_B),
+            QStringLiteral("|A program beállításai"));
+    atutalas->addSeparator();
+    item(atutalas, QStringLiteral("Kilépés"), QKeySequence(Qt::ALT | Qt::Key_F4),
+         QStringLiteral("|Kilépés a programból"), &TMainForm::Kilps1Click)
+        ->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
+
+    QMenu* adatok = menuBar()->addMenu(QStringLiteral("Adatok"));
+    pending(adatok, QStringLiteral("Tallózás a tárolt adatok közt..."), Qt::Key_F6,
+            QStringLiteral("Tallózás a kinyomtatottak közt"))
+        ->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    pending(adatok, QStringLiteral("Keresés..."), QKeySequence(Qt::CTRL | Qt::Key_K),
+            QStringLiteral("Kersés a kinyomtatottak adatbázisban"))
+        ->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+    adatok->addSeparator();
+    pending(adatok, QStringLiteral("Csoportos nyomtatás a Gyűjtőből"), {}, {})
+        ->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    adatok->addSeparator();
+    pending(adatok, QStringLiteral("Fizető felek adatainak kezelése"), {}, {});
+    pending(adatok, QStringLiteral("Kedvezményezettek adatainak kezelése"), {}, {});
+
+    QMenu* eszkozok = menuBar()->addMenu(QStringLiteral("Eszközök"));
+    QMenu* mentesek = eszkozok->addMenu(QStringLiteral("Biztonsági mentések"));
+    pending(mentesek, QStringLiteral("Biztonsági mentés készítése"), {}, {})->setData(5);
+    // Restoring is not offered: nothing enables this item.
+    pending(mentesek, QStringLiteral("Adatvisszaállítás biztonsági mentésből"), {}, {})
+        ->setData(6);
+    eszkozok->addSeparator();
+    QMenu* export_ = eszkozok->addMenu(QStringLiteral("Adatok Exportálása"));
+    export_->menuAction()->setStatusTip(QStringLiteral("|Exportálás állományba (TXT,ADT)"));
+    pending(export_, QStringLiteral("Adatbázis tabulált elválasztású CSV állományba"), {}, {})
+        ->setData(1);
+    pending(export_, QStringLiteral("Adatbázisállományról másolat készítése"), {}, {})
+        ->setData(2);
+    pending(eszkozok, QStringLiteral("Adatok Importálása..."), {}, {});
+
+    QMenu* sugo = menuBar()->addMenu(QStringLiteral("Súgó"));
+    item(sugo, QStringLiteral("Súgó"), Qt::Key_F1,
+         QStringLiteral("A program Súgójának megjelenítése"), &TMainForm::Sg2Click)
+        ->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
+    item(sugo, QStringLiteral("Nap tippje"), {}, {}, &TMainForm::Naptippje1Click);
+    sugo->addSeparator();
+    QMenu* internet = sugo->addMenu(QStringLiteral("Információk az Interneten"));
+    internet->menuAction()->setStatusTip(QStringLiteral("Friss információk az Internetről"));
+    auto web = [this](QMenu* menu, const QString& caption, int tag) {
+        QAction* a = menu->addAction(caption);
+        a->setData(tag);
+        connect(a, &QAction::triggered, this, [this, tag] { openWebPage(tag); });
+    };
+    web(internet, QStringLiteral("Az Zorbatine program honlapja"), 322);
+    web(internet, QStringLiteral("Merovan honlapja"), 321);
+    sugo->addSeparator();
+    pending(sugo, QStringLiteral("Névjegy..."), {}, QStringLiteral("A Névjegy jelenik meg..."));
+    sugo->addSeparator();
+    web(sugo, QStringLiteral("Nyomtatvány rendelés"), 323);
+}
+
+void TMainForm::buildSidePanel()
+{
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* panel = new SidePanel(central);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFixedWidth(169);
+    auto* links = new QGridLayout(panel);
+    links->setContentsMargins(10, 16, 6, 16);
+    links->setHorizontalSpacing(6);
+    links->setVerticalSpacing(14);
+    links->setColumnStretch(1, 1);
+
+    struct Link {
+        const char* label;
+        const char* image;
+        QString caption;
+        QColor colour;
+        QStyle::StandardPixmap icon;
+        void (TMainForm::*run)();
+    };
+    const QColor maroon(0x80, 0, 0);
+    const QColor navy(0, 0, 0x80);
+    const Link table[] = {
+        {"LabelL1", "Image2", QStringLiteral("Új megbízás készítése"), maroon,
+         QStyle::SP_FileIcon, &TMainForm::jmegbzsksztse1Click},
+        {"LabelL2", "Image5", QStringLiteral("Tallózás a tárolt \nadatok közt"), navy,
+         QStyle::SP_FileDialogDetailedView, nullptr},
+        {"LabelL4", "Image1", QStringLiteral("Átutalás keresése"), navy,
+         QStyle::SP_FileDialogContentsView, nullptr},
+        {"LabelL7", "Image7", QStringLiteral("Csoportos nyomtatás a Gyűjtőből"), navy,
+         QStyle::SP_DialogSaveButton, nullptr},
+        {"LabelL5", "Image6", QStringLiteral("Állomány és rendszerinformációk"), navy,
+         QStyle::SP_ComputerIcon, nullptr},
+        {"LabelL3", "Image3", QStringLiteral("Súgó"), navy, QStyle::SP_DialogHelpButton,
+         &TMainForm::Sg2Click},
+        {"LabelL6", "Image4", QStringLiteral("Kilépés"), navy, QStyle::SP_DialogCloseButton,
+         &TMainForm::Kilps1Click},
+    };
+    int r = 0;
+    for (const Link& link : table) {
+        auto* icon = new TLinkIcon(style()->standardIcon(link.icon), panel);
+        icon->setObjectName(QLatin1String(link.image));
+        auto* label = new TLinkLabel(link.caption, link.colour, panel);
+        label->setObjectName(QLatin1String(link.label));
+        label->setWordWrap(true);
+        if (link.run) {
+            connect(label, &TLinkLabel::clicked, this, link.run);
+            connect(icon, &TLinkIcon::clicked, this, link.run);
+        } else {
+            // Its window is not part of the program yet.
+            label->setEnabled(false);
+            icon->setEnabled(false);
+        }
+        links->addWidget(icon, r, 0, Qt::AlignTop);
+        links->addWidget(label, r, 1, Qt::AlignTop);
+        ++r;
+    }
+    links->setRowStretch(r, 1);
+
+    auto* work = new QWidget(central);
+    work->setObjectName(QStringLiteral("BBPanel"));
+    row->addWidget(panel);
+    row->addWidget(work, 1);
+    setCentralWidget(central);
+}
+
+void TMainForm::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    const int widths[3] = {130, 130, 50};
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(bar);
+        m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_panels[i]->setMinimumWidth(widths[i]);
+        m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        bar->addWidget(m_panels[i], i == 2 ? 1 : 0);
+    }
+}
+
+QString TMainForm::statusPanelText(int panel) const
+{
+    return m_panels[panel]->text();
+}
+
+bool TMainForm::event(QEvent* event)
+{
+    // Menu hints go to the third status panel instead of replacing the whole status bar.
+    if (event->type() == QEvent::StatusTip) {
+        showHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainForm::showHint(const QString& hint)
+{
+    m_panels[2]->setText(longHint(hint));
+}
+
+void TMainForm::ShowRecordCount()
+{
+    const int count = m_app.dm.MTable.recordCount();
+    if (count >= 0)
+        m_panels[0]->setText(QStringLiteral("Össz.rekord:") + QString::number(count));
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_activatedOnce)
+        QMetaObject::invokeMethod(this, &TMainForm::FormActivate, Qt::QueuedConnection);
+}
+
+void TMainForm::FormActivate()
+{
+    if (m_activatedOnce)
+        return;
+    m_activatedOnce = true;
+
+    if (m_app.settings.ShowFullScreen)
+        showMaximized();
+    else
+        showNormal();
+    openOrCreateTables();
+    ShowRecordCount();
+    if (m_app.settings.NapTippje)
+        showTipOfTheDay(true);
+    if (m_app.settings.DefaultPrinter.isEmpty())
+        showPrinterWelcome();
+    if (CheckFormsReminder(m_app.paths.SettingsFile) && m_app.settings.NyomtatasSzamlalas) {
+        TPF1CVenniForm reminder(m_app.desktop, this);
+        m_app.dialogs.exec(reminder);
+    }
+}
+
+void TMainForm::openOrCreateTables()
+{
+    struct Table {
+        const QString& file;
+        bool (TDM::*open)();
+        bool (TDM::*create)(QString*);
+        QString damaged;
+        QString noAccess;
+    };
+    const Table tables[] = {
+        {m_app.paths.OrderFile, &TDM::OpenOrderTable, &TDM::CreateOrderTable,
+         QStringLiteral("A megbízásokat tartalmazó (MEGBIZAS.DB) adatbázis állomány létezik, de "
+                        "nem megnyitható, lehetséges hogy sérült, nincs hozzáférési jog, esetleg "
+                        "nem megfelelően lett konvertálva. ["),
+         QStringLiteral("Hozzáférési hiba! A MEGBIZAS.DB állomány nem megnyitható.")},
+        {m_app.paths.PartyFile, &TDM::OpenPartyTable, &TDM::CreatePartyTable,
+         QStringLiteral("Az átutaló-jogosultakat tartalmazó (FELEK.DB) adatbázis állomány "
+                        "létezik, de nem megnyitható, lehetséges hogy sérült, nincs hozzáférési "
+                        "jog, esetleg nem megfelelően lett konvertálva. ["),
+         QStringLiteral("Hozzáférési hiba! A FELEK.DB állomány nem megnyitható.")},
+    };
+    for (const Table& t : tables) {
+        if (QFileInfo::exists(t.file)) {
+            if (!(m_app.dm.*t.open)())
+                m_app.messages.error(QStringLiteral("HIBA"),
+                                     t.damaged + QDir::toNativeSeparators(t.file) +
+                                         QLatin1Char(']'));
+            continue;
+        }
+        QString error;
+        const bool created = (m_app.dm.*t.create)(&error);
+        if (!created || !(m_app.dm.*t.open)()) {
+            // Say why the new file could not be made, under the short access message.
+            m_app.messages.error(QStringLiteral("HIBA"),
+                                 error.isEmpty() ? t.noAccess : t.noAccess + '\r' + error);
+        }
+    }
+}
+
+void TMainForm::showTipOfTheDay(bool showAtStartUp)
+{
+    TTipDialog tips(this);
+    tips.showTip(int(QRandomGenerator::global()->bounded(TTipDialog::tips().size())));
+    tips.setShowAtStartUp(showAtStartUp);
+    m_app.dialogs.exec(tips);
+    QString error;
+    if (!StoreTipSetting(m_app.settings, tips.showAtStartUp(), m_app.paths.SettingsFile, &error))
+        m_app.messages.error(QStringLiteral("HIBA"), error);
+}
+
+void TMainForm::Naptippje1Click()
+{
+    showTipOfTheDay(m_app.settings.NapTippje);
+}
+
+void TMainForm::showPrinterWelcome()
+{
+    m_app.messages.show(
+        kCaption,
+        QStringLiteral(
+            "Üdvözli az Zorbatin nyomtató segédje!\r\rA program használatának megkezdéséhez most "
+            "Önnek ki kell választania egy nyomtatót és be kell kalibrália azt.\r\rElőször "
+            "válassza ki a nyomtatót és a használni kívánt nyomtatvány típusát.\rA bekalibrálás "
+            "ellenőrzéséhez ajánlott Tesztlapot nyomtatni egy üres lapra.\r Majd ezt a lapot a "
+            "nyomtatvány mögé helyezve, fény előtt \"összenézni\".\r A jobb-bal/fel-le "
+            "csúszkákat addig kell állítani, míg megfelelő nem lesz a betűk pozíciója.\r Mátrix "
+            "nyomtatóknál a nyomtató lapbehúzó mechanikáján is lehet a jobb-bal pozíciót "
+            "állítani...\r\r(Az OK lanyomásakor megjelenik a nyomtató beállítása ablak)"),
+        Messages::Icon::None);
+}
+
+bool TMainForm::orderTableUsable()
+{
+    if (m_app.dm.MTable.isOpen())
+        return true;
+    m_app.messages.error(QStringLiteral("HIBA"),
+                         QStringLiteral("A megbízásokat tartalmazó (MEGBIZAS.DB) adatbázis nem "
+                                        "használható, ezért most nem készíthető új megbízás.\r"
+                                        "Az állomány változatlanul megmaradt: [") +
+                             QDir::toNativeSeparators(m_app.paths.OrderFile) + QLatin1Char(']'));
+    return false;
+}
+
+void TMainForm::jmegbzsksztse1Click()
+{
+    PrintOrCollectFlow flow(m_app.settings, m_app.paths, m_app.dm, *m_app.printer,
+                            m_app.messages, m_app.dialogs);
+    PrintOrCollectFlow::Result result;
+    do {
+        ShowRecordCount();
+        if (!orderTableUsable())
+            return;
+        m_adatBe->prepareNewOrder();
+        result = PrintOrCollectFlow::Nothing;
+        const bool ok = m_app.dialogs.exec(*m_adatBe) == QDialog::Accepted;
+        if (ok) {
+            m_adatBe->readInto(m_app.CurrentOrder);
+            result = flow.PrintOrCollect(m_app.CurrentOrder);
+        }
+        ShowRecordCount();
+        if (!ok)
+            return;
+    } while (result == PrintOrCollectFlow::Collected && m_app.settings.AutoUjrekGY);
+}
+
+void TMainForm::Sg2Click()
+{
+    m_app.desktop.showHelpTopic(QString());
+}
+
+void TMainForm::openWebPage(int tag)
+{
+    const QString url = WebLinks::forTag(tag);
+    if (!url.isEmpty())
+        m_app.desktop.openUrl(url);
+}
+
+void TMainForm::Kilps1Click()
+{
+    close();
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    if (!m_app.settings.QuestionOnX)
+        return true;
+    return m_app.messages.askYesNo(QStringLiteral("Kilépés"),
+                                   QStringLiteral("Ön most valóban kilép az Zorbatin programból?"));
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    m_app.dm.MTable.close();
+    m_app.dm.Felek_MTable.close();
+    FormDestroy();
+    m_closed = true;
+    event->accept();
+}
+
+void TMainForm::FormDestroy()
+{
+    QString error;
+    if (!SaveSettings(m_app.settings, m_app.paths.SettingsFile, &error))
+        m_app.messages.error(QStringLiteral("HIBA"), error);
+}

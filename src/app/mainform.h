@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QLabel;
+class QAction;
+class TAdatBeForm;
+struct Zorbatin;
+
+// The main window: menu bar, side panel of links and status bar. It holds no data of its own;
+// every command opens a window of another part of the program. Start-up (first activation)
+// and shutdown (close question, settings written) run here.
+class TMainForm final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(Zorbatin& app, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Start-up and shutdown.
+    void FormActivate(); // the first-activation work; later calls do nothing
+    bool FormCloseQuery();
+    bool ActivatedOnce() const { return m_activatedOnce; }
+
+    // Services used across the program.
+    void ShowRecordCount();
+    void showHint(const QString& hint);
+
+    // Commands.
+    void jmegbzsksztse1Click(); // new order
+    void Naptippje1Click();
+    void Sg2Click();
+    void openWebPage(int tag);
+    void Kilps1Click();
+
+    QString statusPanelText(int panel) const;
+    TAdatBeForm& newOrderDialog() { return *m_adatBe; }
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void buildMenu();
+    void buildSidePanel();
+    void buildStatusBar();
+    void openOrCreateTables();
+    void showTipOfTheDay(bool showAtStartUp);
+    void showPrinterWelcome();
+    bool orderTableUsable();
+
+    Zorbatin& m_app;
+    bool m_activatedOnce = false;
+    bool m_closed = false;
+    QLabel* m_panels[3] = {};
+    std::unique_ptr<TAdatBeForm> m_adatBe; // created once, reused for every order
+};
+
+// The long form of a hint: the text after the first '|', or the whole hint.
+QString longHint(const QString& hint);

@@ -1,0 +1,214 @@
+#include "printing/printorcollect.h"
+
+#include "platform/dialogrunner.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "printing/formprinter.h"
+#include "printing/layout.h"
+#include "settings/settings.h"
+#include "store/dm.h"
+#include "store/orderrecord.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* decoration(QWidget* parent, QStyle::StandardPixmap icon)
+{
+    auto* image = new QLabel(parent);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(parent->style()->standardIcon(icon).pixmap(49, 49));
+    image->setFixedSize(49, 49);
+    return image;
+}
+
+QLabel* tenPointLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("Label1"));
+    QFont f = label->font();
+    f.setPointSize(10);
+    label->setFont(f);
+    return label;
+}
+
+} // namespace
+
+TPrnUzenetForm::TPrnUzenetForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TPrnUzenetForm"));
+    setWindowTitle(QStringLiteral("Zorbatin - Nyomtatás"));
+
+    auto* text = tenPointLabel(
+        QStringLiteral("Kérem a lenti gombokkal válasszon, hogy nyomtatni szeretne, \n"
+                       "vagy a kész utalást a gyűjtőbe kívánja tenni.\n\n"
+                       "Nyomtatáshoz tegyen a nyomtatóba egy üres megbízás-nyomtatványt.\n\n"
+                       "Aktuális nyomtató:"),
+        this);
+    m_printer = new QLabel(this);
+    m_printer->setObjectName(QStringLiteral("DefPrnL"));
+    m_printer->setFrameStyle(QFrame::Box | QFrame::Plain);
+    auto* reminder = new QLabel(
+        QStringLiteral("Ne feledje aláírni a kinyomtatott átutalási megbízást!"), this);
+    reminder->setObjectName(QStringLiteral("Label2"));
+    reminder->setStyleSheet(QStringLiteral("color: #800000;"));
+
+    auto* cancel = new QPushButton(QStringLiteral("Mégsem"), this);
+    cancel->setObjectName(QStringLiteral("Button2"));
+    auto* print = new QPushButton(QStringLiteral("Nyomtatás !"), this);
+    print->setObjectName(QStringLiteral("Button1"));
+    auto* collect = new QPushButton(QStringLiteral("Gyűjtőbe!"), this);
+    collect->setObjectName(QStringLiteral("Button3"));
+    connect(cancel, &QPushButton::clicked, this, [this] { done(Cancel); });
+    connect(print, &QPushButton::clicked, this, [this] { done(Print); });
+    connect(collect, &QPushButton::clicked, this, [this] { done(Collect); });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(decoration(this, QStyle::SP_MessageBoxQuestion), 0, Qt::AlignTop);
+    top->addWidget(text, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    buttons->addWidget(print);
+    buttons->addStretch();
+    buttons->addWidget(collect);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_printer);
+    layout->addWidget(reminder);
+    layout->addLayout(buttons);
+    resize(499, 203);
+}
+
+void TPrnUzenetForm::setPrinterName(const QString& name)
+{
+    m_printer->setText(name);
+}
+
+QString TPrnUzenetForm::printerName() const
+{
+    return m_printer->text();
+}
+
+void TPrnUzenetForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Enter prints.
+    findChild<QPushButton*>(QStringLiteral("Button1"))->setFocus();
+}
+
+TMentesHaKellForm::TMentesHaKellForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TMentesHaKellForm"));
+    setWindowTitle(QStringLiteral("Zorbatin - Megbízás tárolása"));
+    auto* text = tenPointLabel(
+        QStringLiteral("A kitöltött megbízást szeretné tárolni a nyilvántartásban\n"
+                       "a késöbbi felhasználás érdekében?"),
+        this);
+    auto* no = new QPushButton(QStringLiteral("Nem"), this);
+    no->setObjectName(QStringLiteral("Button2"));
+    auto* yes = new QPushButton(QStringLiteral("Igen, megbízás tárolása"), this);
+    yes->setObjectName(QStringLiteral("Button1"));
+    yes->setDefault(true);
+    connect(no, &QPushButton::clicked, this, &QDialog::reject);
+    connect(yes, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(decoration(this, QStyle::SP_MessageBoxQuestion), 0, Qt::AlignTop);
+    top->addWidget(text, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(yes);
+    buttons->addWidget(no);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    resize(402, 170);
+}
+
+void TMentesHaKellForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    findChild<QPushButton*>(QStringLiteral("Button1"))->setFocus();
+}
+
+double currentDayCount()
+{
+    static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+    return double(epoch.msecsTo(QDateTime::currentDateTime())) / 86400000.0;
+}
+
+PrintOrCollectFlow::PrintOrCollectFlow(Settings& settings, const Paths& paths, TDM& dm,
+                                       TFormPrinter& printer, Messages& messages,
+                                       DialogRunner& dialogs)
+    : m_settings(settings), m_paths(paths), m_dm(dm), m_printer(printer), m_messages(messages),
+      m_dialogs(dialogs)
+{
+}
+
+PrintOrCollectFlow::AskResult PrintOrCollectFlow::AskPrintOrCollect()
+{
+    TPrnUzenetForm dialog;
+    dialog.setPrinterName(QLatin1Char(' ') + m_settings.DefaultPrinter + QLatin1Char(' '));
+    const int choice = m_dialogs.exec(dialog);
+    if (choice != AskPrint)
+        return choice == AskCollect ? AskCollect : AskCancel;
+    if (m_settings.DefaultPrinter.isEmpty() ||
+        !m_printer.IsPrinterUsable(m_printer.PrinterIndex)) {
+        m_messages.error(
+            QStringLiteral("Nyomtatási HIBA"),
+            QStringLiteral("A nyomtatáskor hiba történt, nem állított be nyomtatót vagy nincs "
+                           "aktív állapotban a nyomamtó!\rKérem ellenőrizze a nyomtatót, esetleg "
+                           "állítson be egy működő nyomamtót..."));
+        return AskNoPrinter;
+    }
+    return AskPrint;
+}
+
+PrintOrCollectFlow::Result PrintOrCollectFlow::PrintOrCollect(TOrderRecord& order)
+{
+    order.NyomtUtolso = currentDayCount();
+    const AskResult choice = AskPrintOrCollect();
+    // Only an order that is printed now counts as printed; one kept after "Mégsem" or a
+    // printer failure waits in the collector.
+    order.NyomtPld = choice == AskPrint ? 1 : 0;
+
+    bool stored = false;
+    if ((choice == AskPrint && m_settings.RECAutoSave) || choice == AskCollect) {
+        stored = store(order);
+    } else {
+        TMentesHaKellForm question;
+        if (m_dialogs.exec(question) == QDialog::Accepted)
+            stored = store(order);
+    }
+    if (choice == AskCollect)
+        return stored ? Collected : Nothing;
+    if (choice != AskPrint)
+        return Nothing;
+
+    QString error;
+    if (!PrintOrder(m_printer, order, m_settings, m_paths.SettingsFile, &error)) {
+        m_messages.error(QStringLiteral("Nyomtatási HIBA"), error);
+        return Nothing;
+    }
+    return Printed;
+}
+
+bool PrintOrCollectFlow::store(TOrderRecord& order)
+{
+    if (m_dm.AppendCurrentOrder(order, m_settings.UtolsoBizSzam))
+        return true;
+    // The order stays in memory and is written with the next successful save; the user must
+    // know that it is not on disk yet.
+    m_messages.error(QStringLiteral("HIBA"),
+                     QStringLiteral("A megbízást nem sikerült a nyilvántartásba (MEGBIZAS.DB) "
+                                    "menteni.\r") +
+                         m_dm.errorString());
+    return false;
+}

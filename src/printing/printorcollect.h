@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+
+class DialogRunner;
+class Messages;
+class QLabel;
+class TDM;
+class TFormPrinter;
+struct Paths;
+struct Settings;
+struct TOrderRecord;
+
+// "Nyomtatás !" / "Gyűjtőbe!" / "Mégsem": what happens to an order just filled in.
+class TPrnUzenetForm final : public QDialog {
+    Q_OBJECT
+public:
+    enum Choice { Print = 1, Cancel = 2, Collect = 5 };
+    explicit TPrnUzenetForm(QWidget* parent = nullptr);
+    void setPrinterName(const QString& name);
+    QString printerName() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* m_printer;
+};
+
+// Asks whether an order that was not stored automatically should be kept.
+class TMentesHaKellForm final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TMentesHaKellForm(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// Stores and prints the working order after the new-order dialog closed with OK.
+class PrintOrCollectFlow {
+public:
+    enum Result { Nothing = 0, Printed = 1, Collected = 2 };
+    enum AskResult { AskPrint = 1, AskCancel = 2, AskCollect = 5, AskNoPrinter = 999 };
+
+    PrintOrCollectFlow(Settings& settings, const Paths& paths, TDM& dm, TFormPrinter& printer,
+                       Messages& messages, DialogRunner& dialogs);
+
+    // order holds the dialog's values; it gets its time stamp and print count here, is
+    // stored (before printing) and printed as the user chooses.
+    Result PrintOrCollect(TOrderRecord& order);
+    AskResult AskPrintOrCollect();
+
+private:
+    bool store(TOrderRecord& order);
+
+    Settings& m_settings;
+    const Paths& m_paths;
+    TDM& m_dm;
+    TFormPrinter& m_printer;
+    Messages& m_messages;
+    DialogRunner& m_dialogs;
+};
+
+// The current moment as a day count since 1899-12-30, the time of day as its fraction.
+double currentDayCount();

@@ -1,0 +1,265 @@
+// Start-up and shutdown of the main window over a temporary program folder.
+
+#include "app/mainform.h"
+#include "app/tipdialog.h"
+#include "app/zorbatin.h"
+#include "platform/desktop.h"
+#include "platform/dialogrunner.h"
+#include "platform/recordingprintsystem.h"
+#include "scriptedmessages.h"
+#include "settings/inifile.h"
+#include "tempprogramfolder.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLockFile>
+#include <QTest>
+
+namespace {
+
+const QString kWelcome = QStringLiteral("Üdvözli az Zorbatin nyomtató segédje!");
+
+// One run of the program over a folder: the context and its main window.
+struct Run {
+    explicit Run(const Paths& paths) : app(paths, messages, desktop, dialogs, printSystem)
+    {
+        dialogs.on(QStringLiteral("LMDTipDlg1"), [](QDialog&) { return int(QDialog::Accepted); });
+    }
+    void start()
+    {
+        form = std::make_unique<TMainForm>(app);
+        form->FormActivate();
+    }
+
+    ScriptedMessages messages;
+    RecordingDesktop desktop;
+    ScriptedDialogs dialogs;
+    RecordingPrintSystem printSystem;
+    Zorbatin app;
+    std::unique_ptr<TMainForm> form;
+};
+
+QString iniValue(const Paths& paths, const QString& key)
+{
+    IniFile ini;
+    ini.load(paths.SettingsFile);
+    return ini.value(QStringLiteral("Main"), key).value_or(QString());
+}
+
+} // namespace
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firstStartCreatesBothTables();
+    void damagedOrderFileIsReportedAndKept();
+    void damagedPartyFileIsReported();
+    void closeQuestion_data();
+    void closeQuestion();
+    void tipOfTheDayStoresItsBox();
+    void formsReminder_data();
+    void formsReminder();
+    void hintsGoToTheThirdPanel();
+    void secondCopyIsRefused();
+    void monthlyBackupAtStartUp();
+};
+
+void TestMainForm::firstStartCreatesBothTables()
+{
+    TempProgramFolder folder;
+    QDir(folder.paths().BackupFolder).removeRecursively(); // a missing DB_MENTES is made again
+    QDir(folder.paths().dataFolder()).removeRecursively();
+    Run run(folder.paths());
+    run.start();
+
+    QVERIFY(QFile::exists(folder.paths().OrderFile));
+    QVERIFY(QFile::exists(folder.paths().PartyFile));
+    QVERIFY(QFileInfo(folder.paths().BackupFolder).isDir());
+    QCOMPARE(run.form->statusPanelText(0), QStringLiteral("Össz.rekord:0"));
+    QCOMPARE(run.form->windowTitle(), QStringLiteral("Zorbatin 4.1 "));
+    QCOMPARE(run.messages.shown.size(), 1);
+    QVERIFY(run.messages.shown.first().text.startsWith(kWelcome));
+    QCOMPARE(run.messages.shown.first().caption, QStringLiteral("Zorbatin"));
+    QCOMPARE(run.dialogs.shown, QStringList{QStringLiteral("LMDTipDlg1")});
+
+    // Activation work runs once only.
+    run.form->FormActivate();
+    QCOMPARE(run.messages.shown.size(), 1);
+}
+
+void TestMainForm::damagedOrderFileIsReportedAndKept()
+{
+    TempProgramFolder folder;
+    const QByteArray damaged("TPF0\x03\xFB\x00\x01garbage", 15);
+    QVERIFY(folder.writeFile(QStringLiteral("DB/MEGBIZAS.DB"), damaged));
+    {
+        Run run(folder.paths());
+        run.app.settings.QuestionOnX = false;
+        run.start();
+        const auto& first = run.messages.shown.first();
+        QCOMPARE(first.caption, QStringLiteral("HIBA"));
+        QCOMPARE(first.icon, Messages::Icon::Error);
+        QVERIFY(first.text.startsWith(QStringLiteral("A megbízásokat tartalmazó (MEGBIZAS.DB)")));
+        QVERIFY(first.text.endsWith(QLatin1Char('[') +
+                                    QDir::toNativeSeparators(folder.paths().OrderFile) +
+                                    QLatin1Char(']')));
+        // The party table still opened, the order table is not usable and is never saved.
+        QVERIFY(QFile::exists(folder.paths().PartyFile));
+        QVERIFY(!run.app.dm.SaveOrderTable());
+        QVERIFY(run.form->close());
+    }
+    QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), damaged);
+}
+
+void TestMainForm::damagedPartyFileIsReported()
+{
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("DB/FELEK.DB"), "not a table"));
+    Run run(folder.paths());
+    run.start();
+    const auto& first = run.messages.shown.first();
+    QVERIFY(first.text.startsWith(QStringLiteral("Az átutaló-jogosultakat tartalmazó (FELEK.DB)")));
+    QVERIFY(first.text.contains(QDir::toNativeSeparators(folder.paths().PartyFile)));
+    QCOMPARE(run.form->statusPanelText(0), QStringLiteral("Össz.rekord:0"));
+    QCOMPARE(folder.readFile(QStringLiteral("DB/FELEK.DB")), QByteArray("not a table"));
+}
+
+void TestMainForm::closeQuestion_data()
+{
+    QTest::addColumn<bool>("questionOnX");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("asked, yes") << true << int(Messages::Yes) << true;
+    QTest::newRow("asked, no") << true << int(Messages::No) << false;
+    QTest::newRow("not asked") << false << int(Messages::NoButton) << true;
+}
+
+void TestMainForm::closeQuestion()
+{
+    QFETCH(bool, questionOnX);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    TempProgramFolder folder;
+    Run run(folder.paths());
+    run.start();
+    run.app.settings.QuestionOnX = questionOnX;
+    run.app.settings.UtolsoBizSzam = 44;
+    run.messages.shown.clear();
+    if (questionOnX)
+        run.messages.expect(QStringLiteral("Ön most valóban kilép az Zorbatin programból?"),
+                            Messages::Button(answer));
+
+    QCOMPARE(run.form->close(), closes);
+    QCOMPARE(run.messages.shown.size(), questionOnX ? 1 : 0);
+    if (questionOnX) {
+        QCOMPARE(run.messages.shown.first().caption, QStringLiteral("Kilépés"));
+        QCOMPARE(run.messages.shown.first().icon, Messages::Icon::Question);
+    }
+    // The settings reach the file exactly when the program ends; the tables stay usable
+    // while it goes on.
+    QCOMPARE(iniValue(folder.paths(), QStringLiteral("UtolsoBizSzam")),
+             closes ? QStringLiteral("44") : QString());
+    QCOMPARE(run.app.dm.MTable.isOpen(), !closes);
+}
+
+void TestMainForm::tipOfTheDayStoresItsBox()
+{
+    TempProgramFolder folder;
+    Run run(folder.paths());
+    run.dialogs.on(QStringLiteral("LMDTipDlg1"), [](QDialog& d) {
+        auto& tips = static_cast<TTipDialog&>(d);
+        if (!tips.showAtStartUp())
+            return int(QDialog::Rejected); // the start-up always ticks the box
+        tips.nextTip();
+        tips.setShowAtStartUp(false);
+        return int(QDialog::Accepted);
+    });
+    run.start();
+    QCOMPARE(run.app.settings.NapTippje, false);
+    QCOMPARE(iniValue(folder.paths(), QStringLiteral("NapTippje")), QStringLiteral("0"));
+
+    // A second run does not show the tip at start-up; the menu item still shows it.
+    Run again(folder.paths());
+    again.start();
+    QVERIFY(again.dialogs.shown.isEmpty());
+    again.form->Naptippje1Click();
+    QCOMPARE(again.dialogs.shown, QStringList{QStringLiteral("LMDTipDlg1")});
+}
+
+void TestMainForm::formsReminder_data()
+{
+    QTest::addColumn<int>("printed");
+    QTest::addColumn<bool>("counting");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("199") << 199 << true << false << "199";
+    QTest::newRow("200") << 200 << true << true << "0";
+    QTest::newRow("250") << 250 << true << true << "0";
+    QTest::newRow("200, counting off") << 200 << false << false << "0";
+}
+
+void TestMainForm::formsReminder()
+{
+    QFETCH(int, printed);
+    QFETCH(bool, counting);
+    QFETCH(bool, shown);
+    QFETCH(QString, after);
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"),
+                             QStringLiteral("[Main]\r\nNapTippje=0\r\nNyomtatasSzamlalas=%1\r\n"
+                                            "AUNyomtatva=%2\r\n")
+                                 .arg(int(counting))
+                                 .arg(printed)
+                                 .toLatin1()));
+    Run run(folder.paths());
+    run.start();
+    QCOMPARE(run.dialogs.shown.contains(QStringLiteral("TPF1CVenniForm")), shown);
+    QCOMPARE(iniValue(folder.paths(), QStringLiteral("AUNyomtatva")), after);
+}
+
+void TestMainForm::hintsGoToTheThirdPanel()
+{
+    TempProgramFolder folder;
+    Run run(folder.paths());
+    run.start();
+    run.form->showHint(QStringLiteral("|Új átutalási megbízás készítése"));
+    QCOMPARE(run.form->statusPanelText(2), QStringLiteral("Új átutalási megbízás készítése"));
+    run.form->showHint(QStringLiteral("Rövid rendszerinformáció az átutalásokkal"));
+    QCOMPARE(run.form->statusPanelText(2), QStringLiteral("Rövid rendszerinformáció az átutalásokkal"));
+    QCOMPARE(longHint(QStringLiteral("a|b|c")), QStringLiteral("b|c"));
+}
+
+void TestMainForm::secondCopyIsRefused()
+{
+    TempProgramFolder folder;
+    auto first = lockProgramFolder(folder.paths());
+    QVERIFY(first);
+    QVERIFY(!lockProgramFolder(folder.paths()));
+    first.reset();
+    QVERIFY(lockProgramFolder(folder.paths()));
+
+    // A lock left by a copy that was killed does not block the next start.
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.lock"),
+                             "2147483000\nzorbatin\n" + QSysInfo::machineHostName().toUtf8() +
+                                 "\n"));
+    QVERIFY(lockProgramFolder(folder.paths()));
+}
+
+void TestMainForm::monthlyBackupAtStartUp()
+{
+    TempProgramFolder folder;
+    { Run run(folder.paths()); run.start(); QVERIFY(run.form->close()); }
+    // The first start had nothing to copy; the second copies the files of the first.
+    Run run(folder.paths());
+    run.start();
+    const QDate today = QDate::currentDate();
+    const QString stem = folder.paths().BackupFolder +
+                         QStringLiteral("/%1_%2").arg(today.year()).arg(today.month());
+    QCOMPARE(QFileInfo(stem + QStringLiteral(".DB")).size(),
+             QFileInfo(folder.paths().OrderFile).size());
+    QVERIFY(QFile::exists(stem + QStringLiteral(".FDB")));
+    QVERIFY(QFile::exists(stem + QStringLiteral(".INI")));
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"
