@@ -12,9 +12,14 @@ TAccountComboBox::TAccountComboBox(QWidget* parent) : QComboBox(parent)
 void TAccountComboBox::setDropDownEnabled(bool enabled)
 {
     m_dropDown = enabled;
-    // Without the list the arrow has nothing to open, so it goes too.
+    // Without the list the arrow has nothing to open, so it
+    // goes too and the box is drawn as a plain field.
     setStyleSheet(enabled ? QString()
-                          : QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }"
+                          : QStringLiteral("QComboBox { border: 1px solid palette(mid);"
+                                           " border-radius: 2px; padding: 1px 3px;"
+                                           " background: palette(base); }"
+                                           "QComboBox:disabled { background: palette(window); }"
+                                           "QComboBox::drop-down { width: 0px; border: none; }"
                                            "QComboBox::down-arrow { image: none; }"));
 }
 

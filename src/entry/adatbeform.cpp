@@ -386,9 +386,16 @@ void TAdatBeForm::buildLayout()
     left->setVerticalSpacing(4);
     int row = 0;
     left->addWidget(rightAligned(QStringLiteral("A megbízás kelte:")), row, 0);
-    left->addWidget(m_MegbizKeltDE, row, 1, Qt::AlignLeft);
-    left->addWidget(requiredMark(), row, 2);
-    ++row;
+    {
+        // The date field is short: its star stands right beside it.
+        auto* box = new QWidget(this);
+        auto* layout = new QHBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_MegbizKeltDE);
+        layout->addWidget(requiredMark());
+        layout->addStretch(1);
+        left->addWidget(box, row++, 1);
+    }
     left->addWidget(heading(QStringLiteral("Megbízó-")), row++, 0);
     left->addWidget(rightAligned(QStringLiteral("-neve, székhelye:")), row, 0);
     left->addWidget(m_Atut_NevCB, row, 1);

@@ -19,6 +19,7 @@ TJogcimkodForm::TJogcimkodForm(QString legalTitleList, QWidget* parent)
     m_JogcKodok->setObjectName(QStringLiteral("JogcKodok"));
     m_JogcKodok->setHorizontalHeaderLabels({QStringLiteral("Kód"), QStringLiteral("Leírás")});
     m_JogcKodok->verticalHeader()->hide();
+    m_JogcKodok->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_JogcKodok->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_JogcKodok->setSelectionMode(QAbstractItemView::SingleSelection);
     m_JogcKodok->setEditTriggers(QAbstractItemView::NoEditTriggers);
