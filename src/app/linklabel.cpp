@@ -17,8 +17,10 @@ TLinkLabel::TLinkLabel(const QString& text, const QColor& colour, QWidget* paren
 
 void TLinkLabel::setColour(const QColor& colour)
 {
+    // Only the enabled look changes; a link whose command is not offered stays grey.
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Active, QPalette::WindowText, colour);
+    p.setColor(QPalette::Inactive, QPalette::WindowText, colour);
     setPalette(p);
 }
 
@@ -41,9 +43,9 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
 }
 
-TLinkIcon::TLinkIcon(const QIcon& icon, QWidget* parent) : QLabel(parent)
+TLinkIcon::TLinkIcon(const QIcon& icon, QWidget* parent) : QLabel(parent), m_icon(icon)
 {
-    setPixmap(icon.pixmap(16, 16));
+    setPixmap(m_icon.pixmap(16, 16));
     setFixedSize(16, 16);
     setCursor(Qt::PointingHandCursor);
 }
@@ -53,4 +55,11 @@ void TLinkIcon::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         Q_EMIT clicked();
     QLabel::mouseReleaseEvent(event);
+}
+
+void TLinkIcon::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        setPixmap(m_icon.pixmap(16, 16, isEnabled() ? QIcon::Normal : QIcon::Disabled));
+    QLabel::changeEvent(event);
 }

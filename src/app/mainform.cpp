@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -184,7 +185,6 @@ void TMainForm::buildSidePanel()
 
     auto* panel = new SidePanel(central);
     panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFixedWidth(169);
     auto* links = new QGridLayout(panel);
     links->setContentsMargins(10, 16, 6, 16);
     links->setHorizontalSpacing(6);
@@ -218,6 +218,7 @@ void TMainForm::buildSidePanel()
          &TMainForm::Kilps1Click},
     };
     int r = 0;
+    int widestWord = 0;
     for (const Link& link : table) {
         auto* icon = new TLinkIcon(style()->standardIcon(link.icon), panel);
         icon->setObjectName(QLatin1String(link.image));
@@ -232,11 +233,18 @@ void TMainForm::buildSidePanel()
             label->setEnabled(false);
             icon->setEnabled(false);
         }
+        for (const QString& word : link.caption.split(QRegularExpression(QStringLiteral("\\s+"))))
+            widestWord = qMax(widestWord, label->fontMetrics().horizontalAdvance(word));
         links->addWidget(icon, r, 0, Qt::AlignTop);
         links->addWidget(label, r, 1, Qt::AlignTop);
         ++r;
     }
     links->setRowStretch(r, 1);
+    // The panel is 169 pixels wide unless the system's font needs more for a link's longest
+    // word: a link is never cut off.
+    const QMargins m = links->contentsMargins();
+    panel->setFixedWidth(
+        qMax(169, m.left() + 16 + links->horizontalSpacing() + widestWord + m.right() + 2));
 
     auto* work = new QWidget(central);
     work->setObjectName(QStringLiteral("BBPanel"));
