@@ -488,8 +488,8 @@ void maybeCompact(Data& d)
 {
     RowStore& r = d.rows;
     const quint64 live = r.order.size();
-    const bool manyDeadSlots = r.deadSlots > 4096 && r.deadSlots > live;
-    const bool muchDeadText = r.deadText > (quint64(1) << 20) && r.deadText > r.text.size() / 2;
+    const bool manyDeadSlots = r.deadSlots > 1024 && r.deadSlots > live;
+    const bool muchDeadText = r.deadText > (quint64(1) << 16) && r.deadText > r.text.size() / 2;
     if (!manyDeadSlots && !muchDeadText)
         return;
     RowStore fresh;

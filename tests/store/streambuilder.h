@@ -83,8 +83,7 @@ public:
         return *this;
     }
 
-    template<typename T>
-    StreamBuilder& le(T v)
+    template <typename T> StreamBuilder& le(T v)
     {
         char buf[sizeof(T)];
         qToLittleEndian(v, buf);

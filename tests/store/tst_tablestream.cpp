@@ -67,10 +67,10 @@ QVariantList rowValues(const MemTable& t)
 
 const QStringList& streamErrors()
 {
-    static const QStringList errors = {
-        QStringLiteral("Stream read error"), QStringLiteral("Invalid stream format"),
-        QStringLiteral("Invalid property value"),
-        QStringLiteral("Couldnt determine field count for load.")};
+    static const QStringList errors = {QStringLiteral("Stream read error"),
+                                       QStringLiteral("Invalid stream format"),
+                                       QStringLiteral("Invalid property value"),
+                                       QStringLiteral("Couldnt determine field count for load.")};
     return errors;
 }
 
@@ -117,33 +117,118 @@ private Q_SLOTS:
 void TestTableStream::emptyPartyTableIsTheWorkedExample()
 {
     // The empty FELEK.DB, field by field.
-    const QByteArray expected = QByteArray::fromHex(
-        "54504630" "03FB00" "01"
-        // ID
-        "06024944" "0607" "4175746F496E63" "0200" "06024944" "0600" "020A" "08" "08"
-        "060444617461" "0600"
-        // RecTipus
-        "0608" "5265635469707573" "0607" "496E7465676572" "0200" "0608" "5265635469707573"
-        "0600" "020A" "08" "08" "060444617461" "0600"
-        // Nev, String 32
-        "0603" "4E6576" "0606" "537472696E67" "0220" "0603" "4E6576" "0600" "0220" "08" "08"
-        "060444617461" "0600"
-        // SzlaSzam, String 24
-        "0608" "537A6C61537A616D" "0606" "537472696E67" "0218" "0608" "537A6C61537A616D" "0600"
-        "0218" "08" "08" "060444617461" "0600"
-        // Bankja, String 40
-        "0606" "42616E6B6A61" "0606" "537472696E67" "0228" "0606" "42616E6B6A61" "0600" "0228"
-        "08" "08" "060444617461" "0600"
-        // Adoszam, String 15
-        "0607" "41646F737A616D" "0606" "537472696E67" "020F" "0607" "41646F737A616D" "0600"
-        "020F" "08" "08" "060444617461" "0600"
-        // SzemSzam, String 15
-        "0608" "537A656D537A616D" "0606" "537472696E67" "020F" "0608" "537A656D537A616D" "0600"
-        "020F" "08" "08" "060444617461" "0600"
-        "00"
-        "0100"
-        "01" "0207" "020E" "0203" "0201" "0201" "0201" "0201" "0201" "00"
-        "0100");
+    const QByteArray expected = QByteArray::fromHex("54504630"
+                                                    "03FB00"
+                                                    "01"
+                                                    // ID
+                                                    "06024944"
+                                                    "0607"
+                                                    "4175746F496E63"
+                                                    "0200"
+                                                    "06024944"
+                                                    "0600"
+                                                    "020A"
+                                                    "08"
+                                                    "08"
+                                                    "060444617461"
+                                                    "0600"
+                                                    // RecTipus
+                                                    "0608"
+                                                    "5265635469707573"
+                                                    "0607"
+                                                    "496E7465676572"
+                                                    "0200"
+                                                    "0608"
+                                                    "5265635469707573"
+                                                    "0600"
+                                                    "020A"
+                                                    "08"
+                                                    "08"
+                                                    "060444617461"
+                                                    "0600"
+                                                    // Nev, String 32
+                                                    "0603"
+                                                    "4E6576"
+                                                    "0606"
+                                                    "537472696E67"
+                                                    "0220"
+                                                    "0603"
+                                                    "4E6576"
+                                                    "0600"
+                                                    "0220"
+                                                    "08"
+                                                    "08"
+                                                    "060444617461"
+                                                    "0600"
+                                                    // SzlaSzam, String 24
+                                                    "0608"
+                                                    "537A6C61537A616D"
+                                                    "0606"
+                                                    "537472696E67"
+                                                    "0218"
+                                                    "0608"
+                                                    "537A6C61537A616D"
+                                                    "0600"
+                                                    "0218"
+                                                    "08"
+                                                    "08"
+                                                    "060444617461"
+                                                    "0600"
+                                                    // Bankja, String 40
+                                                    "0606"
+                                                    "42616E6B6A61"
+                                                    "0606"
+                                                    "537472696E67"
+                                                    "0228"
+                                                    "0606"
+                                                    "42616E6B6A61"
+                                                    "0600"
+                                                    "0228"
+                                                    "08"
+                                                    "08"
+                                                    "060444617461"
+                                                    "0600"
+                                                    // Adoszam, String 15
+                                                    "0607"
+                                                    "41646F737A616D"
+                                                    "0606"
+                                                    "537472696E67"
+                                                    "020F"
+                                                    "0607"
+                                                    "41646F737A616D"
+                                                    "0600"
+                                                    "020F"
+                                                    "08"
+                                                    "08"
+                                                    "060444617461"
+                                                    "0600"
+                                                    // SzemSzam, String 15
+                                                    "0608"
+                                                    "537A656D537A616D"
+                                                    "0606"
+                                                    "537472696E67"
+                                                    "020F"
+                                                    "0608"
+                                                    "537A656D537A616D"
+                                                    "0600"
+                                                    "020F"
+                                                    "08"
+                                                    "08"
+                                                    "060444617461"
+                                                    "0600"
+                                                    "00"
+                                                    "0100"
+                                                    "01"
+                                                    "0207"
+                                                    "020E"
+                                                    "0203"
+                                                    "0201"
+                                                    "0201"
+                                                    "0201"
+                                                    "0201"
+                                                    "0201"
+                                                    "00"
+                                                    "0100");
     QCOMPARE(expected.size(), 313);
 
     TempProgramFolder folder;
@@ -161,10 +246,24 @@ void TestTableStream::emptyOrderTable()
     const QByteArray file = folder.readFile(QStringLiteral("DB/MEGBIZAS.DB"));
     QVERIFY(file.startsWith(QByteArray::fromHex("5450463003FB0001")));
     // Type list of 23 codes, then the empty row list.
-    const QByteArray tail = QByteArray::fromHex("01" "0217" "020E"
+    const QByteArray tail = QByteArray::fromHex("01"
+                                                "0217"
+                                                "020E"
                                                 "0201020102010201020102010201020102010201"
-                                                "0205" "0201" "0201" "0203" "020B" "0203" "0201"
-                                                "0201" "0201" "0205" "0201" "0205" "00" "0100");
+                                                "0205"
+                                                "0201"
+                                                "0201"
+                                                "0203"
+                                                "020B"
+                                                "0203"
+                                                "0201"
+                                                "0201"
+                                                "0201"
+                                                "0205"
+                                                "0201"
+                                                "0205"
+                                                "00"
+                                                "0100");
     QVERIFY2(file.endsWith(tail), file.right(tail.size()).toHex(' ').constData());
 
     QVERIFY(dm.OpenOrderTable());
@@ -185,7 +284,7 @@ void TestTableStream::orderFieldDefinition_data()
         int size;
         int width;
     } rows[] = {
-        {"ID", "AutoInc", 0, 10},        {"MegbizKelt", "String", 10, 10},
+        {"ID", "AutoInc", 0, 10},          {"MegbizKelt", "String", 10, 10},
         {"Atut_Bankja", "String", 30, 30}, {"Atut_Nev", "String", 27, 27},
         {"Atut_SzlaSz", "String", 24, 24}, {"Atut_SzemSzam", "String", 15, 15},
         {"Jogos_nev", "String", 32, 32},   {"Jogos_SzlaSz", "String", 24, 24},
@@ -334,14 +433,15 @@ void TestTableStream::textTags_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("ascii") << QStringLiteral("Kiss Bt.") << QByteArray("\x06\x08Kiss Bt.");
     QTest::newRow("accented") << QStringLiteral("Kovács")
-                              << QByteArray::fromHex("1407000000") + QByteArray("Kov\xc3\xa1" "cs");
+                              << QByteArray::fromHex("1407000000") + QByteArray("Kov\xc3\xa1"
+                                                                                "cs");
     QTest::newRow("255 ascii") << QString(255, QLatin1Char('x'))
                                << QByteArray("\x06\xff") + QByteArray(255, 'x');
     QTest::newRow("256 ascii") << QString(256, QLatin1Char('x'))
                                << QByteArray::fromHex("0C00010000") + QByteArray(256, 'x');
-    QTest::newRow("long accented") << QString(300, QChar(0x151))
-                                   << QByteArray::fromHex("1458020000") +
-                                          QString(300, QChar(0x151)).toUtf8();
+    QTest::newRow("long accented")
+        << QString(300, QChar(0x151))
+        << QByteArray::fromHex("1458020000") + QString(300, QChar(0x151)).toUtf8();
 }
 
 void TestTableStream::textTags()
@@ -433,8 +533,9 @@ void TestTableStream::readsEveryTextAndNumberTag()
         b.integer(code);
     b.end();
     b.begin().begin().integer(0);
-    b.boolean(false).shortText("Kov\xe1" "cs \xf5r"); // Windows-1250: á, ő
-    b.boolean(false).longText("\xc1rv\xedzt\xfbr\xf5");  // Windows-1250: Árvíztűrő
+    b.boolean(false).shortText("Kov\xe1"
+                               "cs \xf5r");             // Windows-1250: á, ő
+    b.boolean(false).longText("\xc1rv\xedzt\xfbr\xf5"); // Windows-1250: Árvíztűrő
     b.boolean(false).wideText(QStringLiteral("Tükörfúrógép"));
     b.boolean(false).utf8Text(QStringLiteral("Őszi"));
     b.boolean(false).int64(40313);
@@ -446,13 +547,13 @@ void TestTableStream::readsEveryTextAndNumberTag()
     MemTable t;
     QString error;
     QVERIFY2(TableStream::read(t, b.bytes, &error), qPrintable(error));
-    QCOMPARE(rowValues(t),
-             (QVariantList{QStringLiteral("Kovács őr"), QStringLiteral("Árvíztűrő"),
-                           QStringLiteral("Tükörfúrógép"), QStringLiteral("Őszi"), 40313.0, -3.0,
-                           qlonglong(5000000000), false}));
+    QCOMPARE(rowValues(t), (QVariantList{QStringLiteral("Kovács őr"), QStringLiteral("Árvíztűrő"),
+                                         QStringLiteral("Tükörfúrógép"), QStringLiteral("Őszi"),
+                                         40313.0, -3.0, qlonglong(5000000000), false}));
     // Read back in the program's own form: every accented text as UTF-8.
     const QByteArray written = writeTable(t);
-    QVERIFY(written.contains(QByteArray::fromHex("140B000000") + "Kov\xc3\xa1" "cs \xc5\x91r"));
+    QVERIFY(written.contains(QByteArray::fromHex("140B000000") + "Kov\xc3\xa1"
+                                                                 "cs \xc5\x91r"));
     MemTable again;
     QVERIFY(TableStream::read(again, written));
     QCOMPARE(rowValues(again), rowValues(t));
@@ -493,7 +594,7 @@ void TestTableStream::loadedTextIsCutToFieldSize()
     b.boolean(false).shortText("abcdefg");
     b.boolean(false).utf8Text(QStringLiteral("őőőőőő"));
     b.boolean(false).shortText("\xe1\xe1\xe1\xe1\xe1"); // Windows-1250 á
-    b.boolean(false).extended("00000000000000000000"); // day count 0: no date
+    b.boolean(false).extended("00000000000000000000");  // day count 0: no date
     b.end().end();
     MemTable t;
     QString error;
@@ -578,16 +679,21 @@ void TestTableStream::refusesDamagedStreams_data()
     QTest::newRow("only signature") << QByteArray("TPF0") << readError;
     QTest::newRow("revision as text")
         << StreamBuilder().signature().shortText("251").bytes << badValue;
-    QTest::newRow("revision too new") << StreamBuilder().signature().integer(252).begin().bytes
-                                      << badFormat;
-    QTest::newRow("revision too old") << StreamBuilder().signature().integer(99).begin().bytes
-                                      << badFormat;
+    QTest::newRow("revision too new")
+        << StreamBuilder().signature().integer(252).begin().bytes << badFormat;
+    QTest::newRow("revision too old")
+        << StreamBuilder().signature().integer(99).begin().bytes << badFormat;
     QTest::newRow("definitions not a list")
         << StreamBuilder().signature().integer(251).shortText("ID").bytes << badValue;
-    QTest::newRow("size as text")
-        << StreamBuilder().signature().integer(251).begin().text(QStringLiteral("ID"))
-               .text(QStringLiteral("AutoInc")).shortText("0").bytes
-        << badValue;
+    QTest::newRow("size as text") << StreamBuilder()
+                                         .signature()
+                                         .integer(251)
+                                         .begin()
+                                         .text(QStringLiteral("ID"))
+                                         .text(QStringLiteral("AutoInc"))
+                                         .shortText("0")
+                                         .bytes
+                                  << badValue;
     QTest::newRow("name as integer")
         << StreamBuilder().signature().integer(251).begin().integer(1).bytes << badValue;
 
@@ -597,10 +703,12 @@ void TestTableStream::refusesDamagedStreams_data()
         b.begin().end().begin().integer(1).integer(1).end().begin().end();
         return b.bytes;
     };
-    QTest::newRow("unknown type") << withType("Strin") << QStringLiteral("Unknown field type (Strin)");
-    QTest::newRow("type name case") << withType("string")
-                                    << QStringLiteral("Unknown field type (string)");
-    QTest::newRow("Variant") << withType("Variant") << QStringLiteral("Unknown field type (Variant)");
+    QTest::newRow("unknown type") << withType("Strin")
+                                  << QStringLiteral("Unknown field type (Strin)");
+    QTest::newRow("type name case")
+        << withType("string") << QStringLiteral("Unknown field type (string)");
+    QTest::newRow("Variant") << withType("Variant")
+                             << QStringLiteral("Unknown field type (Variant)");
     QTest::newRow("Cursor") << withType("Cursor") << QStringLiteral("Unknown field type (Cursor)");
     QTest::newRow("Blob") << withType("Blob") << QStringLiteral("Unknown field type (Blob)");
 
@@ -638,16 +746,36 @@ void TestTableStream::refusesDamagedStreams_data()
     QTest::newRow("short text past end")
         << StreamBuilder(header).begin().begin().integer(0).hex("08 0201 08 06C8 414243").bytes
         << readError;
-    QTest::newRow("huge type list count")
-        << StreamBuilder().signature().integer(251).begin()
-               .fieldDef(QStringLiteral("ID"), "AutoInc", 0, 10).end().begin().end().begin()
-               .int32(0x7FFFFFFF).integer(14).bytes
-        << readError;
-    QTest::newRow("type list too long")
-        << StreamBuilder().signature().integer(251).begin()
-               .fieldDef(QStringLiteral("ID"), "AutoInc", 0, 10).end().begin().end().begin()
-               .integer(1).integer(14).integer(14).end().begin().end().bytes
-        << badValue;
+    QTest::newRow("huge type list count") << StreamBuilder()
+                                                 .signature()
+                                                 .integer(251)
+                                                 .begin()
+                                                 .fieldDef(QStringLiteral("ID"), "AutoInc", 0, 10)
+                                                 .end()
+                                                 .begin()
+                                                 .end()
+                                                 .begin()
+                                                 .int32(0x7FFFFFFF)
+                                                 .integer(14)
+                                                 .bytes
+                                          << readError;
+    QTest::newRow("type list too long") << StreamBuilder()
+                                               .signature()
+                                               .integer(251)
+                                               .begin()
+                                               .fieldDef(QStringLiteral("ID"), "AutoInc", 0, 10)
+                                               .end()
+                                               .begin()
+                                               .end()
+                                               .begin()
+                                               .integer(1)
+                                               .integer(14)
+                                               .integer(14)
+                                               .end()
+                                               .begin()
+                                               .end()
+                                               .bytes
+                                        << badValue;
 }
 
 void TestTableStream::refusesDamagedStreams()
@@ -781,8 +909,8 @@ void TestTableStream::failedLoadClosesTableAndGuardsFile()
     QVERIFY(fresh.loadFailedPath().isEmpty());
 
     // A successful load of the repaired file lifts the guard.
-    QVERIFY(folder.writeFile(QStringLiteral("DB/X.DB"),
-                             folder.readFile(QStringLiteral("DB/Y.DB"))));
+    QVERIFY(
+        folder.writeFile(QStringLiteral("DB/X.DB"), folder.readFile(QStringLiteral("DB/Y.DB"))));
     QVERIFY(TableStream::loadFile(t, path, &error));
     QVERIFY(!t.guardsAgainstSaveTo(path));
     QVERIFY(TableStream::saveFile(t, path, &error));

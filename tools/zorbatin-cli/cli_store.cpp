@@ -1,6 +1,7 @@
 // zorbatin-cli commands over table files: create, dump, write, count, add-order.
 
 #include "cli.h"
+#include "orderjson.h"
 
 #include "platform/paths.h"
 #include "store/dm.h"
@@ -185,24 +186,6 @@ bool jsonToValue(const QJsonValue& json, const FieldDef& field, QVariant* value)
     return false;
 }
 
-bool parseJsonObject(const QByteArray& input, QJsonObject* object, QString* error)
-{
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(input, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        *error = QStringLiteral("Invalid JSON: %1 (at offset %2)")
-                     .arg(parseError.errorString())
-                     .arg(parseError.offset);
-        return false;
-    }
-    if (!doc.isObject()) {
-        *error = QStringLiteral("Invalid JSON: an object is expected");
-        return false;
-    }
-    *object = doc.object();
-    return true;
-}
-
 int writeCommand(const QStringList& args)
 {
     if (args.size() != 1)
@@ -222,9 +205,9 @@ int writeCommand(const QStringList& args)
             return cliFail(QStringLiteral("Unknown field type (%1)").arg(typeName));
         const int size = f.value(QLatin1String("size")).toInt(0);
         if (name.isEmpty() || size < 0)
-            return cliFail(QStringLiteral("Invalid field definition: %1")
-                               .arg(QString::fromUtf8(
-                                   QJsonDocument(f).toJson(QJsonDocument::Compact))));
+            return cliFail(
+                QStringLiteral("Invalid field definition: %1")
+                    .arg(QString::fromUtf8(QJsonDocument(f).toJson(QJsonDocument::Compact))));
         fields.push_back(FieldDef::create(name, type, size));
     }
     MemTable table;
@@ -267,74 +250,6 @@ int countCommand(const QStringList& args)
         return cliFail(error);
     cliPrint(QByteArray::number(table.recordCount()) + '\n');
     return 0;
-}
-
-// The order as the new-order flow hands it over: texts cut to their capacity.
-bool orderFromJson(const QJsonObject& json, TOrderRecord* order, QString* error)
-{
-    struct TextField {
-        const char* name;
-        QString TOrderRecord::*member;
-    };
-    static const TextField texts[] = {
-        {"MegbizKelt", &TOrderRecord::MegbizKelt},
-        {"Atut_Bankja", &TOrderRecord::Atut_Bankja},
-        {"Atut_Nev", &TOrderRecord::Atut_Nev},
-        {"Atut_SzlaSz", &TOrderRecord::Atut_SzlaSz},
-        {"Atut_SzemSzam", &TOrderRecord::Atut_SzemSzam},
-        {"Jogos_nev", &TOrderRecord::Jogos_nev},
-        {"Jogos_SzlaSz", &TOrderRecord::Jogos_SzlaSz},
-        {"OSSZEG", &TOrderRecord::OSSZEG},
-        {"ErtekNap", &TOrderRecord::ErtekNap},
-        {"BizonylatSz", &TOrderRecord::BizonylatSz},
-        {"Kozlemeny", &TOrderRecord::Kozlemeny},
-        {"Kozl2", &TOrderRecord::Kozl2},
-        {"AtutOrszK", &TOrderRecord::AtutOrszK},
-        {"JogosOrszK", &TOrderRecord::JogosOrszK},
-        {"JogcKod", &TOrderRecord::JogcKod},
-        {"FizRendszer", &TOrderRecord::FizRendszer},
-    };
-    auto wrongType = [&](const QString& key) {
-        *error = QStringLiteral("Invalid value for field '%1'").arg(key);
-        return false;
-    };
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        const QString key = it.key();
-        const QJsonValue v = it.value();
-        bool known = false;
-        for (const TextField& t : texts) {
-            if (key == QLatin1String(t.name)) {
-                if (!v.isString() && !v.isNull())
-                    return wrongType(key);
-                order->*t.member = cutTo(v.toString(), TOrderRecord::capacity(key));
-                known = true;
-            }
-        }
-        if (known)
-            continue;
-        if (key == QLatin1String("KozlHIVSZ") || key == QLatin1String("VIBER")) {
-            if (!v.isBool() && !v.isNull())
-                return wrongType(key);
-            (key == QLatin1String("VIBER") ? order->VIBER : order->KozlHIVSZ) = v.toBool();
-        } else if (key == QLatin1String("NyomtPld") || key == QLatin1String("AtutTipus")) {
-            if (!v.isDouble() && !v.isNull())
-                return wrongType(key);
-            const auto n = qint64(v.toDouble());
-            if (key == QLatin1String("NyomtPld"))
-                order->NyomtPld = quint16(n);
-            else
-                order->AtutTipus = quint8(n);
-        } else if (key == QLatin1String("NyomtUtolso")) {
-            if (!v.isDouble() && !v.isNull())
-                return wrongType(key);
-            order->NyomtUtolso = v.toDouble();
-        } else if (key != QLatin1String("ID") && key != QLatin1String("BankbaLeadva")) {
-            // The table assigns ID and BankbaLeadva itself; anything else is a typing error.
-            *error = QStringLiteral("Field '%1' not found").arg(key);
-            return false;
-        }
-    }
-    return true;
 }
 
 int addOrderCommand(const QStringList& args)

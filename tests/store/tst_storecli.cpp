@@ -1,0 +1,296 @@
+// zorbatin-cli's table commands: create, dump, write, count, add-order.
+
+#include "streambuilder.h"
+#include "tempprogramfolder.h"
+
+#include "store/dm.h"
+#include "store/tablestream.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run cli(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("ZORBATIN_CLI"), args);
+    Run r;
+    if (!p.waitForStarted())
+        return r;
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(30000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+} // namespace
+
+class TestStoreCli : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void createWritesWhatTheProgramCreates();
+    void dumpShowsEveryValueKind();
+    void dumpReportsOldRevision();
+    void writeThenDumpRoundTrips();
+    void writeRefusesBadInput_data();
+    void writeRefusesBadInput();
+    void addOrderStoresANewOrder();
+    void addOrderRefusesUnknownField();
+    void errorsAndWrongCalls_data();
+    void errorsAndWrongCalls();
+};
+
+void TestStoreCli::initTestCase()
+{
+    if (qEnvironmentVariable("ZORBATIN_CLI").isEmpty())
+        QSKIP("zorbatin-cli not available (ZORBATIN_CLI)");
+}
+
+void TestStoreCli::createWritesWhatTheProgramCreates()
+{
+    TempProgramFolder folder;
+    TDM dm(folder.paths());
+    QVERIFY(dm.CreateOrderTable());
+    QVERIFY(dm.CreatePartyTable());
+    for (const char* kind : {"orders", "parties"}) {
+        const QString file = folder.path(QStringLiteral("uj/%1.DB").arg(QLatin1String(kind)));
+        const Run r = cli({QStringLiteral("create"), QLatin1String(kind), file});
+        QCOMPARE(r.exitCode, 0);
+        const QString made = QLatin1String(kind) == QLatin1String("orders")
+                                 ? QStringLiteral("DB/MEGBIZAS.DB")
+                                 : QStringLiteral("DB/FELEK.DB");
+        QCOMPARE(folder.readFile(QStringLiteral("uj/%1.DB").arg(QLatin1String(kind))),
+                 folder.readFile(made));
+    }
+    QCOMPARE(folder.readFile(QStringLiteral("uj/parties.DB")).size(), 313);
+}
+
+void TestStoreCli::dumpShowsEveryValueKind()
+{
+    TempProgramFolder folder;
+    MemTable t;
+    QVERIFY(t.setFields({FieldDef::create(QStringLiteral("ID"), FieldType::AutoInc),
+                         FieldDef::create(QStringLiteral("MegbizKelt"), FieldType::String, 10),
+                         FieldDef::create(QStringLiteral("Nev"), FieldType::String, 30),
+                         FieldDef::create(QStringLiteral("KozlHIVSZ"), FieldType::Boolean),
+                         FieldDef::create(QStringLiteral("NyomtUtolso"), FieldType::DateTime)}));
+    QVERIFY(t.open());
+    QVERIFY(t.appendRecord({0, QStringLiteral("2010.05.15"), QVariant(), true, 40313.5}));
+    QVERIFY(t.appendRecord(
+        {200, QStringLiteral("a\"b\\c"), QStringLiteral("Őrség\tKft."), false, 0.1}, 1));
+    const QString file = folder.path(QStringLiteral("t.DB"));
+    QVERIFY(TableStream::saveFile(t, file));
+    const Run r = cli({QStringLiteral("dump"), file});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(
+        QString::fromUtf8(r.out),
+        QStringLiteral(
+            "{\"revision\": 251, \"fields\": ["
+            "{\"name\": \"ID\", \"type\": \"AutoInc\", \"size\": 0}, "
+            "{\"name\": \"MegbizKelt\", \"type\": \"String\", \"size\": 10}, "
+            "{\"name\": \"Nev\", \"type\": \"String\", \"size\": 30}, "
+            "{\"name\": \"KozlHIVSZ\", \"type\": \"Boolean\", \"size\": 0}, "
+            "{\"name\": \"NyomtUtolso\", \"type\": \"DateTime\", \"size\": 0}], "
+            "\"rows\": [{\"mark\": 0, \"values\": [0, \"2010.05.15\", null, true, 40313.5]}, "
+            "{\"mark\": 1, \"values\": [200, \"a\\\"b\\\\c\", \"Őrség\\tKft.\", false, 0.1]}]}\n"));
+}
+
+void TestStoreCli::dumpReportsOldRevision()
+{
+    TempProgramFolder folder;
+    StreamBuilder b;
+    b.signature().integer(230).begin();
+    b.fieldDef(QStringLiteral("Nev"), "String", 10, 10, 230).end().begin().end();
+    b.begin().integer(1).integer(1).end();
+    b.begin().begin().integer(0).shortText("K\xe1r").end().end(); // Windows-1250 á
+    QVERIFY(folder.writeFile(QStringLiteral("old.DB"), b.bytes));
+    const Run r = cli({QStringLiteral("dump"), folder.path(QStringLiteral("old.DB"))});
+    QCOMPARE(r.exitCode, 0);
+    const QJsonObject json = QJsonDocument::fromJson(r.out).object();
+    QCOMPARE(json.value(QLatin1String("revision")).toInt(), 230);
+    QCOMPARE(
+        json.value(QLatin1String("rows")).toArray().at(0).toObject().value(QLatin1String("values")),
+        QJsonValue(QJsonArray{QStringLiteral("Kár")}));
+}
+
+void TestStoreCli::writeThenDumpRoundTrips()
+{
+    TempProgramFolder folder;
+    const QByteArray json =
+        "{\"revision\": 251, \"fields\": [{\"name\": \"ID\", \"type\": \"AutoInc\", \"size\": 0}, "
+        "{\"name\": \"RecTipus\", \"type\": \"Integer\", \"size\": 0}, "
+        "{\"name\": \"Nev\", \"type\": \"String\", \"size\": 32}, "
+        "{\"name\": \"VIBER\", \"type\": \"Boolean\", \"size\": 0}, "
+        "{\"name\": \"NyomtUtolso\", \"type\": \"DateTime\", \"size\": 0}], "
+        "\"rows\": [{\"mark\": 0, \"values\": [0, 1, \"Kovács Kft.\", null, 40313.5]}, "
+        "{\"mark\": 1, \"values\": [17, -40000, \"\", false, null]}]}\n";
+    const QString file = folder.path(QStringLiteral("w.DB"));
+    Run r = cli({QStringLiteral("write"), file}, json);
+    QCOMPARE(r.exitCode, 0);
+    r = cli({QStringLiteral("dump"), file});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, json);
+    // Written as the program writes tables: the same bytes as a save of the same table.
+    MemTable t;
+    QVERIFY(TableStream::loadFile(t, file));
+    QByteArray again;
+    QVERIFY(TableStream::write(t, &again));
+    QCOMPARE(folder.readFile(QStringLiteral("w.DB")), again);
+    r = cli({QStringLiteral("count"), file});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("2\n"));
+}
+
+void TestStoreCli::writeRefusesBadInput_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("not JSON") << QByteArray("{\"fields\": [") << QStringLiteral("Invalid JSON");
+    QTest::newRow("unknown type")
+        << QByteArray("{\"fields\": [{\"name\": \"X\", \"type\": \"Szoveg\", \"size\": 5}], "
+                      "\"rows\": []}")
+        << QStringLiteral("Unknown field type (Szoveg)");
+    QTest::newRow("wrong value kind")
+        << QByteArray("{\"fields\": [{\"name\": \"X\", \"type\": \"Integer\", \"size\": 0}], "
+                      "\"rows\": [{\"mark\": 0, \"values\": [\"12\"]}]}")
+        << QStringLiteral("Invalid value for field 'X' in row 1");
+    QTest::newRow("too few values")
+        << QByteArray("{\"fields\": [{\"name\": \"X\", \"type\": \"Integer\", \"size\": 0}], "
+                      "\"rows\": [{\"mark\": 0, \"values\": []}]}")
+        << QStringLiteral("Row 1 has 0 values for 1 fields");
+    QTest::newRow("integer out of range")
+        << QByteArray("{\"fields\": [{\"name\": \"X\", \"type\": \"Integer\", \"size\": 0}], "
+                      "\"rows\": [{\"mark\": 0, \"values\": [3000000000]}]}")
+        << QStringLiteral("'3000000000' is not a valid value for field 'X'");
+    QTest::newRow("no fields") << QByteArray("{\"rows\": []}")
+                               << QStringLiteral("No fields defined");
+}
+
+void TestStoreCli::writeRefusesBadInput()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, error);
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("w.DB"), "eredeti"));
+    const Run r = cli({QStringLiteral("write"), folder.path(QStringLiteral("w.DB"))}, json);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(r.err).startsWith(error), r.err.constData());
+    QCOMPARE(folder.readFile(QStringLiteral("w.DB")), QByteArray("eredeti"));
+}
+
+void TestStoreCli::addOrderStoresANewOrder()
+{
+    TempProgramFolder folder;
+    const QString file = folder.paths().OrderFile;
+    QCOMPARE(cli({QStringLiteral("create"), QStringLiteral("orders"), file}).exitCode, 0);
+    const QByteArray order = R"({"MegbizKelt": "2010.05.15", "Atut_Nev": "Kovács Kft.",
+        "Kozlemeny": "123456789012345678901234567890", "KozlHIVSZ": true, "NyomtPld": 1,
+        "NyomtUtolso": 40313.5, "AtutTipus": 2, "ID": 99})";
+    QCOMPARE(cli({QStringLiteral("add-order"), file}, order).exitCode, 0);
+    QCOMPARE(cli({QStringLiteral("add-order"), file}, "{}").exitCode, 0);
+
+    TDM dm(folder.paths());
+    QVERIFY(dm.OpenOrderTable());
+    QCOMPARE(dm.MTable.recordCount(), 2);
+    QVERIFY(dm.MTable.first());
+    QCOMPARE(dm.MTable.asInteger(QStringLiteral("ID")), qint64(0)); // the table numbers it
+    TOrderRecord first;
+    dm.LoadCurrentOrder(first);
+    QCOMPARE(first.Atut_Nev, QStringLiteral("Kovács Kft."));
+    QCOMPARE(first.Kozlemeny, QStringLiteral("1234567890123456789012345"));
+    QCOMPARE(first.KozlHIVSZ, true);
+    QCOMPARE(first.NyomtPld, quint16(1));
+    QCOMPARE(first.NyomtUtolso, 40313.5);
+    QCOMPARE(first.AtutTipus, quint8(2));
+    QCOMPARE(dm.MTable.asBoolean(QStringLiteral("BankbaLeadva")), true);
+    QVERIFY(dm.MTable.next());
+    QCOMPARE(dm.MTable.asInteger(QStringLiteral("ID")), qint64(1));
+    QVERIFY(!dm.MTable.isNull(QStringLiteral("OSSZEG"))); // missing text: empty, not null
+    QCOMPARE(dm.MTable.asText(QStringLiteral("OSSZEG")), QString());
+    QCOMPARE(dm.MTable.value(QStringLiteral("NyomtPld")), QVariant(0));
+    QCOMPARE(dm.MTable.value(QStringLiteral("VIBER")), QVariant(false));
+}
+
+void TestStoreCli::addOrderRefusesUnknownField()
+{
+    TempProgramFolder folder;
+    const QString file = folder.paths().OrderFile;
+    QCOMPARE(cli({QStringLiteral("create"), QStringLiteral("orders"), file}).exitCode, 0);
+    const QByteArray before = folder.readFile(QStringLiteral("DB/MEGBIZAS.DB"));
+    Run r = cli({QStringLiteral("add-order"), file}, R"({"Osszeg": "100"})");
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, QByteArray("Field 'Osszeg' not found\n"));
+    r = cli({QStringLiteral("add-order"), file}, R"({"NyomtPld": "1"})");
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, QByteArray("Invalid value for field 'NyomtPld'\n"));
+    QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), before);
+}
+
+void TestStoreCli::errorsAndWrongCalls_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("error");
+    const QByteArray noFields = QByteArray::fromHex("5450463003FB00"
+                                                    "0100"
+                                                    "0100");
+    QTest::newRow("dump foreign") << QStringList{QStringLiteral("dump"), QStringLiteral("@")}
+                                  << QByteArray("PK\x03\x04") << 1
+                                  << QByteArray("Invalid stream format\n");
+    QTest::newRow("count cut") << QStringList{QStringLiteral("count"), QStringLiteral("@")}
+                               << QByteArray("TPF0\x03") << 1 << QByteArray("Stream read error\n");
+    QTest::newRow("count no fields")
+        << QStringList{QStringLiteral("count"), QStringLiteral("@")} << noFields << 1
+        << QByteArray("Couldnt determine field count for load.\n");
+    QTest::newRow("add-order to damaged")
+        << QStringList{QStringLiteral("add-order"), QStringLiteral("@")} << QByteArray("TPF0") << 1
+        << QByteArray("Stream read error\n");
+    QTest::newRow("dump without file")
+        << QStringList{QStringLiteral("dump")} << QByteArray() << 2 << QByteArray();
+    QTest::newRow("create what") << QStringList{QStringLiteral("create"), QStringLiteral("tables"),
+                                                QStringLiteral("@")}
+                                 << QByteArray() << 2 << QByteArray();
+    QTest::newRow("count two files")
+        << QStringList{QStringLiteral("count"), QStringLiteral("@"), QStringLiteral("@")}
+        << QByteArray() << 2 << QByteArray();
+}
+
+void TestStoreCli::errorsAndWrongCalls()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, content);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, error);
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("x.DB"), content));
+    for (QString& a : args) {
+        if (a == QLatin1String("@"))
+            a = folder.path(QStringLiteral("x.DB"));
+    }
+    const Run r = cli(args, "{}");
+    QCOMPARE(r.exitCode, exitCode);
+    if (!error.isEmpty())
+        QCOMPARE(r.err, error);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(folder.readFile(QStringLiteral("x.DB")), content); // never written over
+}
+
+QTEST_GUILESS_MAIN(TestStoreCli)
+#include "tst_storecli.moc"

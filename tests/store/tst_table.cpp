@@ -1,0 +1,610 @@
+// The in-memory table: filter, locate, sort, cursor, IDs and the update mark.
+
+#include "store/table.h"
+#include "store/table_p.h"
+#include "store/tablestream.h"
+
+#include <QTest>
+
+namespace {
+
+struct Row {
+    int recTipus;
+    int nyomtPld;
+    const char* kelt;
+    const char* nev;
+};
+
+// ID 0..7 in this order.
+const Row Rows[] = {
+    {1, 0, "2010.05.15", "Kovács Kft."}, // 0
+    {2, 1, "2010.05.01", "kovács bt."},  // 1
+    {1, 1, "2010.04.30", "Nagy Zrt."},   // 2
+    {3, 0, "2010.05.31", "árvíz"},       // 3
+    {2, 0, "2009.05.15", "Árvíz"},       // 4
+    {1, 1, "2010.05", "B"},              // 5
+    {2, 0, "2010.06.01", "a"},           // 6
+    {1, 0, "2010.05.*1", "A"},           // 7
+};
+
+void fill(MemTable& t)
+{
+    t.close();
+    QVERIFY(t.setFields({FieldDef::create(QStringLiteral("ID"), FieldType::AutoInc),
+                         FieldDef::create(QStringLiteral("RecTipus"), FieldType::Integer),
+                         FieldDef::create(QStringLiteral("NyomtPld"), FieldType::Integer),
+                         FieldDef::create(QStringLiteral("MegbizKelt"), FieldType::String, 10),
+                         FieldDef::create(QStringLiteral("Nev"), FieldType::String, 32),
+                         FieldDef::create(QStringLiteral("Jelzo"), FieldType::Boolean)}));
+    QVERIFY(t.open());
+    for (const Row& r : Rows) {
+        QVERIFY(t.append());
+        QVERIFY(t.setInteger(QStringLiteral("RecTipus"), r.recTipus));
+        QVERIFY(t.setInteger(QStringLiteral("NyomtPld"), r.nyomtPld));
+        QVERIFY(t.setText(QStringLiteral("MegbizKelt"), QString::fromUtf8(r.kelt)));
+        QVERIFY(t.setText(QStringLiteral("Nev"), QString::fromUtf8(r.nev)));
+        QVERIFY(t.post());
+    }
+}
+
+// IDs of the visible rows, walking the cursor.
+QList<int> visibleIds(MemTable& t)
+{
+    QList<int> ids;
+    if (!t.first())
+        return {-1};
+    while (!t.eof()) {
+        ids << int(t.asInteger(QStringLiteral("ID")));
+        t.next();
+    }
+    return ids;
+}
+
+QList<int> savedIds(const MemTable& t)
+{
+    QByteArray bytes;
+    if (!TableStream::write(t, &bytes))
+        return {-1};
+    MemTable back;
+    if (!TableStream::read(back, bytes))
+        return {-2};
+    return visibleIds(back);
+}
+
+} // namespace
+
+class TestTable : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void filterForms_data();
+    void filterForms();
+    void refusedFilters_data();
+    void refusedFilters();
+    void filterOnOffAndCounts();
+    void postedRowLeavesFilterAndCursorMovesOn();
+    void saveWhileFilteredWritesAllRows();
+    void absolutePositionIgnoresFilter();
+    void locate_data();
+    void locate();
+    void locateNotFoundKeepsCursor();
+    void sortIsStableAndCaseInsensitive_data();
+    void sortIsStableAndCaseInsensitive();
+    void sortIsKeptForNewAndChangedRows();
+    void closeEndsSortAndFilter();
+    void idHighWaterMark();
+    void idAfterRestart();
+    void updateMark();
+    void valuesAndNulls();
+    void errorsOnClosedTableAndMissingFields();
+    void deleteAndEmpty();
+    void manyEditsAndDeletesKeepData();
+};
+
+void TestTable::filterForms_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QList<int>>("ids");
+    QTest::newRow("integer") << "RecTipus=1" << QList<int>{0, 2, 5, 7};
+    QTest::newRow("parenthesised") << "(NyomtPld=0)" << QList<int>{0, 3, 4, 6, 7};
+    QTest::newRow("ID") << "ID=6" << QList<int>{6};
+    QTest::newRow("blanks") << "  ( RecTipus = 2 )  " << QList<int>{1, 4, 6};
+    QTest::newRow("double parentheses") << "((RecTipus=3))" << QList<int>{3};
+    QTest::newRow("field name case") << "rectipus=3" << QList<int>{3};
+    QTest::newRow("negative") << "RecTipus=-1" << QList<int>{};
+    QTest::newRow("no match") << "ID=17" << QList<int>{};
+    QTest::newRow("month prefix") << "(MegbizKelt = '2010.05*')" << QList<int>{0, 1, 3, 5, 7};
+    QTest::newRow("year prefix") << "(MegbizKelt = '2010.*')" << QList<int>{0, 1, 2, 3, 5, 6, 7};
+    QTest::newRow("exact day") << "(MegbizKelt = '2010.05.15')" << QList<int>{0};
+    QTest::newRow("exact is not prefix") << "(MegbizKelt = '2010.05')" << QList<int>{5};
+    QTest::newRow("star inside is literal") << "(MegbizKelt = '2010.05.*1')" << QList<int>{7};
+    QTest::newRow("case-sensitive") << "(Nev = 'kovács*')" << QList<int>{1};
+    QTest::newRow("case-sensitive accent") << "(Nev = 'Árvíz')" << QList<int>{4};
+    QTest::newRow("empty prefix") << "(Nev = '*')" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("AND") << "(MegbizKelt = '2010.05*') AND (NyomtPld=0)" << QList<int>{0, 3, 7};
+    QTest::newRow("and three") << "(RecTipus=1) and (NyomtPld=0)AND(Nev = 'A')" << QList<int>{7};
+    QTest::newRow("empty expression") << "" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
+}
+
+void TestTable::filterForms()
+{
+    QFETCH(QString, expression);
+    QFETCH(QList<int>, ids);
+    MemTable t;
+    fill(t);
+    QVERIFY2(t.setFilter(expression), qPrintable(t.errorString()));
+    QVERIFY(t.setFiltered(true));
+    QCOMPARE(visibleIds(t), ids);
+    QCOMPARE(t.recordCount(), ids.size());
+}
+
+void TestTable::refusedFilters_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::newRow("other operator") << "RecTipus>1";
+    QTest::newRow("not equal") << "RecTipus<>1";
+    QTest::newRow("AND without parentheses") << "RecTipus=1 AND NyomtPld=0";
+    QTest::newRow("OR") << "(RecTipus=1) OR (RecTipus=2)";
+    QTest::newRow("unclosed quote") << "(Nev = 'abc)";
+    QTest::newRow("unclosed parenthesis") << "(RecTipus=1";
+    QTest::newRow("missing value") << "RecTipus=";
+    QTest::newRow("trailing junk") << "RecTipus=1x";
+    QTest::newRow("unknown field") << "Nincs=1";
+    QTest::newRow("number for text field") << "(MegbizKelt = 2010)";
+    QTest::newRow("text for integer field") << "(NyomtPld='0')";
+    QTest::newRow("boolean field") << "Jelzo=1";
+    QTest::newRow("dangling AND") << "(RecTipus=1) AND";
+    QTest::newRow("wildcard in number") << "ID=1*";
+}
+
+void TestTable::refusedFilters()
+{
+    QFETCH(QString, expression);
+    MemTable t;
+    fill(t);
+    QVERIFY(t.setFilter(QStringLiteral("RecTipus=2")));
+    QVERIFY(t.setFiltered(true));
+    QVERIFY(!t.setFilter(expression));
+    QVERIFY(!t.errorString().isEmpty());
+    // The filter in force stays.
+    QCOMPARE(t.filter(), QStringLiteral("RecTipus=2"));
+    QCOMPARE(visibleIds(t), (QList<int>{1, 4, 6}));
+}
+
+void TestTable::filterOnOffAndCounts()
+{
+    MemTable t;
+    fill(t);
+    QVERIFY(t.setFilter(QStringLiteral("(NyomtPld=0)")));
+    QCOMPARE(t.recordCount(), 8); // set but not switched on
+    QVERIFY(t.setFiltered(true));
+    QCOMPARE(t.recordCount(), 5);
+    QVERIFY(t.isFiltered());
+    QVERIFY(t.setRecNo(2));
+    QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(3));
+    QCOMPARE(t.valueAt(4, 0).toInt(), 7);
+    QVERIFY(!t.valueAt(5, 0).isValid());
+    QVERIFY(t.setFiltered(false));
+    QCOMPARE(t.recordCount(), 8);
+    QVERIFY(t.setFilter(QString()));
+    QVERIFY(t.setFiltered(true));
+    QCOMPARE(t.recordCount(), 8);
+}
+
+void TestTable::postedRowLeavesFilterAndCursorMovesOn()
+{
+    // The batch print's way of emptying the collector: edit the first row until none is left.
+    MemTable t;
+    fill(t);
+    QVERIFY(t.setFilter(QStringLiteral("(NyomtPld=0)")));
+    QVERIFY(t.setFiltered(true));
+    QVERIFY(t.first());
+    QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(0));
+    QVERIFY(t.edit());
+    QVERIFY(t.setInteger(QStringLiteral("NyomtPld"), 1));
+    QVERIFY(t.post());
+    QCOMPARE(t.recordCount(), 4);
+    QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(3)); // the row that followed
+    int rounds = 0;
+    while (t.recordCount() > 0 && rounds++ < 10) {
+        QVERIFY(t.first());
+        QVERIFY(t.edit());
+        QVERIFY(t.setInteger(QStringLiteral("NyomtPld"), 1));
+        QVERIFY(t.post());
+    }
+    QCOMPARE(t.recordCount(), 0);
+    QVERIFY(t.eof());
+    QVERIFY(!t.hasCurrentRow());
+    QVERIFY(t.setFiltered(false));
+    QCOMPARE(t.recordCount(), 8);
+}
+
+void TestTable::saveWhileFilteredWritesAllRows()
+{
+    MemTable t;
+    fill(t);
+    QVERIFY(t.setFilter(QStringLiteral("(NyomtPld=0)")));
+    QVERIFY(t.setFiltered(true));
+    QVERIFY(t.setRecNo(3));
+    QCOMPARE(savedIds(t), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    // The filter and the cursor are as they were.
+    QVERIFY(t.isFiltered());
+    QCOMPARE(t.recNo(), 3);
+    QCOMPARE(t.recordCount(), 5);
+}
+
+void TestTable::absolutePositionIgnoresFilter()
+{
+    MemTable t;
+    fill(t);
+    QVERIFY(t.setFilter(QStringLiteral("RecTipus=2")));
+    QVERIFY(t.setFiltered(true));
+    QVERIFY(t.last());
+    QCOMPARE(t.recNo(), 3);
+    QCOMPARE(t.absolutePosition(), 7); // ID 6 is the 7th row of the table
+    QVERIFY(t.sortBy(QStringLiteral("ID"), true));
+    QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(6));
+    QCOMPARE(t.absolutePosition(), 2);
+}
+
+void TestTable::locate_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("id"); // -1: not found
+    const int ci = MemTable::LocateCaseInsensitive;
+    const int partial = MemTable::LocatePartial;
+    QTest::newRow("exact") << "Nev" << QVariant(QStringLiteral("Nagy Zrt.")) << 0 << 2;
+    QTest::newRow("exact needs case") << "Nev" << QVariant(QStringLiteral("nagy zrt.")) << 0 << -1;
+    QTest::newRow("exact is not prefix") << "Nev" << QVariant(QStringLiteral("Nagy")) << 0 << -1;
+    QTest::newRow("case-insensitive") << "Nev" << QVariant(QStringLiteral("NAGY ZRT.")) << ci << 2;
+    QTest::newRow("case-insensitive accent")
+        << "Nev" << QVariant(QStringLiteral("ÁRVÍZ")) << ci << 3;
+    QTest::newRow("partial") << "Nev" << QVariant(QStringLiteral("Kov")) << partial << 0;
+    QTest::newRow("partial needs case") << "Nev" << QVariant(QStringLiteral("kov")) << partial << 1;
+    QTest::newRow("partial case-insensitive")
+        << "Nev" << QVariant(QStringLiteral("KOVÁCS B")) << (ci | partial) << 1;
+    QTest::newRow("empty prefix") << "Nev" << QVariant(QString()) << partial << 0;
+    QTest::newRow("integer") << "RecTipus" << QVariant(3) << 0 << 3;
+    QTest::newRow("integer as text") << "RecTipus" << QVariant(QStringLiteral("3")) << 0 << 3;
+    QTest::newRow("integer partial") << "ID" << QVariant(QStringLiteral("7")) << partial << 7;
+    QTest::newRow("field name case") << "nev" << QVariant(QStringLiteral("A")) << 0 << 7;
+    QTest::newRow("null") << "Jelzo" << QVariant() << 0 << 0;
+    QTest::newRow("not there") << "Nev" << QVariant(QStringLiteral("Senki")) << ci << -1;
+}
+
+void TestTable::locate()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(int, options);
+    QFETCH(int, id);
+    MemTable t;
+    fill(t);
+    QCOMPARE(t.locate(field, value, MemTable::LocateOptions(options)), id >= 0);
+    if (id >= 0)
+        QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(id));
+}
+
+void TestTable::locateNotFoundKeepsCursor()
+{
+    MemTable t;
+    fill(t);
+    QVERIFY(t.setRecNo(5));
+    QVERIFY(!t.locate(QStringLiteral("Nev"), QStringLiteral("Senki")));
+    QCOMPARE(t.recNo(), 5);
+    QVERIFY(!t.locate(QStringLiteral("Nincs"), QStringLiteral("x")));
+    QCOMPARE(t.errorString(), QStringLiteral("Field 'Nincs' not found"));
+    QCOMPARE(t.recNo(), 5);
+    // Only rows that pass the filter are found.
+    QVERIFY(t.setFilter(QStringLiteral("RecTipus=2")));
+    QVERIFY(t.setFiltered(true));
+    QVERIFY(!t.locate(QStringLiteral("Nev"), QStringLiteral("Nagy Zrt.")));
+    QVERIFY(t.locate(QStringLiteral("Nev"), QStringLiteral("a"), MemTable::LocateCaseInsensitive));
+    QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(6));
+}
+
+void TestTable::sortIsStableAndCaseInsensitive_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QList<int>>("ids");
+    // Equal keys keep their table order in both directions.
+    QTest::newRow("text ascending") << "Nev" << false << QList<int>{6, 7, 5, 1, 0, 2, 3, 4};
+    QTest::newRow("text descending") << "Nev" << true << QList<int>{3, 4, 2, 0, 1, 5, 6, 7};
+    QTest::newRow("integer ascending") << "RecTipus" << false << QList<int>{0, 2, 5, 7, 1, 4, 6, 3};
+    QTest::newRow("integer descending") << "RecTipus" << true << QList<int>{3, 1, 4, 6, 0, 2, 5, 7};
+    QTest::newRow("date text") << "MegbizKelt" << false << QList<int>{4, 2, 5, 7, 1, 0, 3, 6};
+    QTest::newRow("nulls first") << "Jelzo" << false << QList<int>{1, 3, 5, 7, 2, 6, 0, 4};
+    QTest::newRow("booleans descending") << "Jelzo" << true << QList<int>{0, 4, 2, 6, 1, 3, 5, 7};
+}
+
+void TestTable::sortIsStableAndCaseInsensitive()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, descending);
+    QFETCH(QList<int>, ids);
+    MemTable t;
+    fill(t);
+    // Jelzo: null on odd IDs, false on 2 and 6, true on 0 and 4.
+    for (int id : {0, 2, 4, 6}) {
+        QVERIFY(t.locate(QStringLiteral("ID"), id));
+        QVERIFY(t.edit());
+        QVERIFY(t.setBoolean(QStringLiteral("Jelzo"), id % 4 == 0));
+        QVERIFY(t.post());
+    }
+    QVERIFY(t.setRecNo(4));
+    const qint64 current = t.asInteger(QStringLiteral("ID"));
+    QVERIFY(t.sortBy(field, descending));
+    QCOMPARE(t.asInteger(QStringLiteral("ID")), current); // the current row stays current
+    QCOMPARE(t.sortField(), field);
+    QCOMPARE(t.sortDescending(), descending);
+    QCOMPARE(visibleIds(t), ids);
+    QCOMPARE(savedIds(t), ids); // saved in the sorted order
+}
+
+void TestTable::sortIsKeptForNewAndChangedRows()
+{
+    MemTable t;
+    fill(t);
+    QVERIFY(t.sortBy(QStringLiteral("Nev")));
+    QVERIFY(t.append());
+    QVERIFY(t.setText(QStringLiteral("Nev"), QStringLiteral("b")));
+    QVERIFY(t.post());
+    QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(8)); // the new row is current
+    QCOMPARE(t.recNo(), 4);                                 // after "B", its equal
+    QVERIFY(t.locate(QStringLiteral("ID"), 2));
+    QVERIFY(t.edit());
+    QVERIFY(t.setText(QStringLiteral("Nev"), QStringLiteral("0 elso")));
+    QVERIFY(t.post());
+    QCOMPARE(visibleIds(t), (QList<int>{2, 6, 7, 5, 8, 1, 0, 3, 4}));
+    QCOMPARE(savedIds(t), (QList<int>{2, 6, 7, 5, 8, 1, 0, 3, 4}));
+}
+
+void TestTable::closeEndsSortAndFilter()
+{
+    MemTable t;
+    fill(t);
+    QVERIFY(t.sortBy(QStringLiteral("Nev"), true));
+    QVERIFY(t.setFilter(QStringLiteral("RecTipus=1")));
+    QVERIFY(t.setFiltered(true));
+    QByteArray bytes;
+    QVERIFY(TableStream::write(t, &bytes));
+    t.close();
+    QVERIFY(t.sortField().isEmpty());
+    QVERIFY(TableStream::read(t, bytes));
+    QVERIFY(!t.isFiltered());
+    QVERIFY(t.filter().isEmpty());
+    QVERIFY(t.sortField().isEmpty());
+    QCOMPARE(t.recordCount(), 8);
+}
+
+void TestTable::idHighWaterMark()
+{
+    MemTable t;
+    fill(t);
+    QCOMPARE(t.autoIncHighWater(), qint64(7));
+    // Delete the largest ID: within the run IDs only grow.
+    QVERIFY(t.last());
+    QVERIFY(t.deleteRecord());
+    QVERIFY(t.append());
+    QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(8)); // filled in at once
+    t.cancel();
+    QVERIFY(t.append()); // a cancelled append does not use up its ID
+    QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(8));
+    QVERIFY(t.post());
+    // A posted row with a larger ID raises the mark.
+    QVERIFY(t.append());
+    QVERIFY(t.setInteger(QStringLiteral("ID"), 40));
+    QVERIFY(t.post());
+    QVERIFY(t.append());
+    QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(41));
+    t.cancel();
+    // Emptying keeps the mark; the reset starts from 0 again.
+    QVERIFY(t.emptyTable());
+    QVERIFY(t.append());
+    QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(41));
+    t.cancel();
+    t.resetAutoInc();
+    QVERIFY(t.append());
+    QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(0));
+    QVERIFY(t.post());
+    // Opening a table afresh starts at -1, so its first row gets ID 0.
+    t.close();
+    QVERIFY(t.open());
+    QCOMPARE(t.autoIncHighWater(), qint64(-1));
+}
+
+void TestTable::idAfterRestart()
+{
+    MemTable t;
+    fill(t);
+    QVERIFY(t.last());
+    QVERIFY(t.deleteRecord()); // ID 7
+    QByteArray bytes;
+    QVERIFY(TableStream::write(t, &bytes));
+    MemTable restarted;
+    QVERIFY(TableStream::read(restarted, bytes));
+    QVERIFY(restarted.append());
+    QCOMPARE(restarted.asInteger(QStringLiteral("ID")), qint64(7)); // given again
+}
+
+void TestTable::updateMark()
+{
+    MemTable t;
+    fill(t);
+    QVERIFY(t.first());
+    QCOMPARE(t.updateMark(), 0);
+    QVERIFY(t.edit());
+    QVERIFY(t.setText(QStringLiteral("Nev"), QStringLiteral("Kovács Kft."))); // same value
+    QVERIFY(t.post());
+    QCOMPARE(t.updateMark(), 0);
+    QVERIFY(t.edit());
+    QVERIFY(t.setText(QStringLiteral("Nev"), QStringLiteral("Más")));
+    QVERIFY(t.post());
+    QCOMPARE(t.updateMark(), 1);
+    QVERIFY(t.next());
+    QVERIFY(t.edit());
+    QVERIFY(t.setNull(QStringLiteral("Nev")));
+    t.cancel();
+    QCOMPARE(t.updateMark(), 0);
+    QCOMPARE(t.asText(QStringLiteral("Nev")), QStringLiteral("kovács bt."));
+    QCOMPARE(savedIds(t), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    QByteArray bytes;
+    QVERIFY(TableStream::write(t, &bytes));
+    MemTable back;
+    QVERIFY(TableStream::read(back, bytes));
+    QCOMPARE(back.updateMark(), 1);
+}
+
+void TestTable::valuesAndNulls()
+{
+    MemTable t;
+    fill(t);
+    QVERIFY(t.append());
+    // Values read back while the row is being appended.
+    QVERIFY(t.isNull(QStringLiteral("Nev")));
+    QVERIFY(t.setText(QStringLiteral("Nev"), QString()));
+    QVERIFY(!t.isNull(QStringLiteral("Nev"))); // empty text is a value
+    QVERIFY(t.setText(QStringLiteral("MegbizKelt"), QStringLiteral("2010.05.15 12:00")));
+    QCOMPARE(t.asText(QStringLiteral("MegbizKelt")), QStringLiteral("2010.05.15"));
+    QVERIFY(t.setValue(QStringLiteral("NyomtPld"), QStringLiteral(" 12 ")));
+    QVERIFY(!t.setValue(QStringLiteral("NyomtPld"), QStringLiteral("tizenkettő")));
+    QVERIFY(!t.setValue(QStringLiteral("NyomtPld"), qlonglong(1) << 40));
+    QVERIFY(!t.setValue(QStringLiteral("NyomtPld"), 2.5));
+    QCOMPARE(t.asInteger(QStringLiteral("NyomtPld")), qint64(12));
+    QVERIFY(t.post());
+    QCOMPARE(t.value(QStringLiteral("NyomtPld")), QVariant(12));
+    QCOMPARE(t.asBoolean(QStringLiteral("Jelzo")), false);
+    QCOMPARE(t.asText(QStringLiteral("Jelzo")), QString());
+    QCOMPARE(t.asInteger(QStringLiteral("RecTipus")), qint64(0));
+    // Writing outside Edit or Insert is refused.
+    QVERIFY(!t.setText(QStringLiteral("Nev"), QStringLiteral("x")));
+    QCOMPARE(t.errorString(), QStringLiteral("Dataset not in edit or insert mode"));
+}
+
+void TestTable::errorsOnClosedTableAndMissingFields()
+{
+    MemTable t;
+    QCOMPARE(t.recordCount(), -1);
+    QCOMPARE(t.errorString(), QStringLiteral("Cannot perform this operation on a closed dataset"));
+    QVERIFY(!t.open()); // no fields
+    fill(t);
+    QVERIFY(t.isNull(QStringLiteral("Nincs")));
+    QCOMPARE(t.errorString(), QStringLiteral("Field 'Nincs' not found"));
+    QVERIFY(t.edit());
+    QVERIFY(!t.setText(QStringLiteral("Nincs"), QStringLiteral("x")));
+    QCOMPARE(t.errorString(), QStringLiteral("Field 'Nincs' not found"));
+    t.cancel();
+    QVERIFY(!t.addField(QStringLiteral("Uj"), FieldType::String, 5)); // only while closed
+    QVERIFY(!t.sortBy(QStringLiteral("Nincs")));
+    t.close();
+    QCOMPARE(t.recordCount(), -1);
+    QVERIFY(!t.append());
+    QVERIFY(!t.edit());
+    QVERIFY(!t.first());
+    QVERIFY(t.eof());
+    QVERIFY(!t.setFilter(QStringLiteral("ID=1")));
+    QVERIFY(!t.addField(QStringLiteral("X"), FieldType::Variant));
+}
+
+void TestTable::deleteAndEmpty()
+{
+    MemTable t;
+    fill(t);
+    QVERIFY(t.setFilter(QStringLiteral("(NyomtPld=0)")));
+    QVERIFY(t.setFiltered(true));
+    QVERIFY(t.setRecNo(2)); // ID 3
+    QVERIFY(t.deleteRecord());
+    QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(4));
+    QVERIFY(t.last());
+    QVERIFY(t.deleteRecord()); // the last listed row: the cursor goes to the new last one
+    QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(6));
+    QVERIFY(t.setFiltered(false));
+    QCOMPARE(visibleIds(t), (QList<int>{0, 1, 2, 4, 5, 6}));
+    QVERIFY(t.emptyTable());
+    QCOMPARE(t.recordCount(), 0);
+    QVERIFY(t.eof());
+    QVERIFY(t.bof());
+    QVERIFY(!t.deleteRecord());
+    QVERIFY(!t.edit());
+}
+
+void TestTable::manyEditsAndDeletesKeepData()
+{
+    // Enough replaced texts and deleted rows to make the table compact its storage.
+    MemTable t;
+    fill(t);
+    for (int i = 0; i < 6000; ++i)
+        QVERIFY(t.appendRecord({8 + i, i % 3, 0, QStringLiteral("2011.01.01"),
+                                QStringLiteral("Sor %1 %2").arg(i).arg(QString(20, QChar(0x151))),
+                                i % 2 == 0}));
+    QVERIFY(t.setFilter(QStringLiteral("RecTipus=1")));
+    QVERIFY(t.setFiltered(true));
+    QVERIFY(t.first());
+    while (!t.eof()) {
+        const qint64 id = t.asInteger(QStringLiteral("ID"));
+        QVERIFY(t.edit());
+        QVERIFY(t.setText(QStringLiteral("Nev"),
+                          QStringLiteral("Új %1 %2").arg(id).arg(QString(20, QLatin1Char('x')))));
+        QVERIFY(t.post());
+        QVERIFY(t.next());
+    }
+    for (int round = 0; round < 5; ++round) {
+        QVERIFY(t.first());
+        while (!t.eof()) {
+            QVERIFY(t.edit());
+            QVERIFY(
+                t.setText(QStringLiteral("MegbizKelt"), QStringLiteral("2012.02.0%1").arg(round)));
+            QVERIFY(t.post());
+            QVERIFY(t.next());
+        }
+    }
+    for (const char* kind : {"RecTipus=2", "RecTipus=0"}) {
+        QVERIFY(t.setFilter(QString::fromLatin1(kind)));
+        while (t.recordCount() > 0) {
+            QVERIFY(t.first());
+            QVERIFY(t.deleteRecord());
+        }
+    }
+    QVERIFY(t.setFiltered(false));
+    QVERIFY(t.first());
+    int seen = 0;
+    while (!t.eof()) {
+        const qint64 id = t.asInteger(QStringLiteral("ID"));
+        const qint64 kind = t.asInteger(QStringLiteral("RecTipus"));
+        QVERIFY(kind == 1 || kind == 3);
+        if (id >= 8) {
+            const qint64 i = id - 8;
+            QCOMPARE(kind, i % 3);
+            if (kind == 1) {
+                QCOMPARE(t.asText(QStringLiteral("Nev")),
+                         QStringLiteral("Új %1 %2").arg(id).arg(QString(20, QLatin1Char('x'))));
+                QCOMPARE(t.asText(QStringLiteral("MegbizKelt")), QStringLiteral("2012.02.04"));
+            } else {
+                QCOMPARE(t.asText(QStringLiteral("Nev")),
+                         QStringLiteral("Sor %1 %2").arg(i).arg(QString(20, QChar(0x151))));
+            }
+            QCOMPARE(t.asBoolean(QStringLiteral("Jelzo")), i % 2 == 0);
+        }
+        ++seen;
+        QVERIFY(t.next());
+    }
+    QCOMPARE(seen, 5 + 2000);
+    // The deleted rows and replaced texts are gone from the storage, not just hidden.
+    QVERIFY(t.data().rows.slotCount() < 6008);
+    QVERIFY(t.data().rows.deadText < t.data().rows.text.size());
+    QCOMPARE(t.recordCount(), seen);
+    QByteArray bytes;
+    QVERIFY(TableStream::write(t, &bytes));
+    MemTable back;
+    QVERIFY(TableStream::read(back, bytes));
+    QCOMPARE(back.recordCount(), seen);
+    QByteArray again;
+    QVERIFY(TableStream::write(back, &again));
+    QCOMPARE(again, bytes);
+}
+
+QTEST_GUILESS_MAIN(TestTable)
+#include "tst_table.moc"
