@@ -18,6 +18,13 @@ struct CliRegistration {
     explicit CliRegistration(CliCommand command);
 };
 
+// A command that draws text asks for a GUI application (fonts need one); it never shows a
+// window and runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise:
+//   static CliNeedsGui gui("render");
+struct CliNeedsGui {
+    explicit CliNeedsGui(const char* commandName);
+};
+
 // Helpers shared by the commands.
 int cliFail(const QString& errorText);         // prints the text to standard error, returns 1
 int cliUsage(const char* usage);               // prints the usage to standard error, returns 2

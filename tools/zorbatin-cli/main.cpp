@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -14,6 +16,23 @@ std::vector<CliCommand>& registry()
 {
     static std::vector<CliCommand> commands;
     return commands;
+}
+
+std::vector<const char*>& guiCommands()
+{
+    static std::vector<const char*> names;
+    return names;
+}
+
+bool needsGui(int argc, char** argv)
+{
+    if (argc < 2)
+        return false;
+    for (const char* name : guiCommands()) {
+        if (qstrcmp(argv[1], name) == 0)
+            return true;
+    }
+    return false;
 }
 
 int usageOfAll()
@@ -29,6 +48,11 @@ int usageOfAll()
 CliRegistration::CliRegistration(CliCommand command)
 {
     registry().push_back(std::move(command));
+}
+
+CliNeedsGui::CliNeedsGui(const char* commandName)
+{
+    guiCommands().push_back(commandName);
 }
 
 int cliFail(const QString& errorText)
@@ -59,8 +83,15 @@ QByteArray cliReadStandardInput()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    std::unique_ptr<QCoreApplication> app;
+    if (needsGui(argc, argv)) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
         return usageOfAll();
     const QString name = args.takeFirst();

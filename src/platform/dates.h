@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QChar>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// The program's one date form. Dates inside orders, today's date on the forms and in the
+// dialogs, the browse filters and the date renderings of the forms all use it, so an order
+// date written by one part is read back by every other.
+namespace Dates {
+
+// Year, month and day joined by the date separator: 2010.05.15.
+inline QString format()
+{
+    return QStringLiteral("yyyy.MM.dd");
+}
+
+inline constexpr QChar Separator = QLatin1Char('.');
+
+// Hours, minutes and seconds, as the long time form shows them.
+inline QString timeFormat()
+{
+    return QStringLiteral("HH:mm:ss");
+}
+
+inline QString toText(const QDate& date)
+{
+    return date.toString(format());
+}
+
+inline QString today()
+{
+    return toText(QDate::currentDate());
+}
+
+// The date in the date form, a blank and the time in the long time form.
+inline QString dateTimeText(const QDateTime& moment)
+{
+    return moment.toString(format() + QLatin1Char(' ') + timeFormat());
+}
+
+} // namespace Dates

@@ -1,0 +1,251 @@
+#include "platform/qtprintsystem.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+
+namespace {
+
+QString noJobText()
+{
+    return QStringLiteral("Nincs megkezdett nyomtatási feladat.");
+}
+
+QFont printFont(const QString& name, int points)
+{
+    QFont font;
+    if (!name.isEmpty())
+        font.setFamily(name);
+    if (points > 0)
+        font.setPointSize(points);
+    // The forms take normal letters only.
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+} // namespace
+
+QPrinterPrintSystem::QPrinterPrintSystem(std::unique_ptr<QPrinter> printer)
+    : m_printer(std::move(printer))
+{
+    // The painter's origin is then the top-left corner of the printable area.
+    m_printer->setFullPage(false);
+}
+
+QPrinterPrintSystem::~QPrinterPrintSystem() = default;
+
+bool QPrinterPrintSystem::fail(const QString& errorText)
+{
+    m_error = errorText;
+    return false;
+}
+
+bool QPrinterPrintSystem::printableArea(PrintMetrics* metrics)
+{
+    if (!readyToPrint())
+        return false;
+    const QPageLayout layout = m_printer->pageLayout();
+    const QRectF mm = layout.paintRect(QPageLayout::Millimeter);
+    const int resolution = m_printer->resolution();
+    if (mm.width() <= 0 || mm.height() <= 0 || resolution <= 0)
+        return fail(QStringLiteral("A nyomtató nem adta meg a nyomtatható terület méretét."));
+    // Whole millimetres, as a device reports them, and the pixels of exactly those
+    // millimetres: pixels over millimetres is then the device's own resolution, so a position
+    // far to the right lands where it should even when the printable area is not a whole
+    // number of millimetres wide.
+    const double pixelsPerMm = resolution / 25.4;
+    const int widthMm = int(std::floor(mm.width() + 0.01));
+    const int heightMm = int(std::floor(mm.height() + 0.01));
+    metrics->HorzSizeMm = widthMm;
+    metrics->VertSizeMm = heightMm;
+    metrics->PageWidthPx = int(std::lround(widthMm * pixelsPerMm));
+    metrics->PageHeightPx = int(std::lround(heightMm * pixelsPerMm));
+    return true;
+}
+
+bool QPrinterPrintSystem::setPaperSize(PaperSize paper)
+{
+    if (m_jobOpen)
+        return fail(QStringLiteral("Nyomtatás közben a papírméret nem változtatható."));
+    const QPageSize size(paper == PaperSize::A4 ? QPageSize::A4 : QPageSize::FanFoldGerman);
+    // A printer that does not know the size gets the closest one it has (Qt's choice).
+    if (!m_printer->setPageSize(size))
+        return fail(
+            QStringLiteral("A nyomtató nem fogadta el a papírméretet (%1).").arg(size.name()));
+    return true;
+}
+
+void QPrinterPrintSystem::recordFont()
+{
+    Step step{Step::Font};
+    step.text = m_fontName;
+    step.x = m_fontSize;
+    m_steps.push_back(std::move(step));
+}
+
+bool QPrinterPrintSystem::beginJob(const QString& title)
+{
+    if (m_jobOpen)
+        return fail(QStringLiteral("Már folyamatban van egy nyomtatási feladat."));
+    if (!readyToPrint())
+        return false;
+    m_printer->setDocName(title);
+    m_steps.clear();
+    m_jobOpen = true;
+    recordFont();
+    return true;
+}
+
+bool QPrinterPrintSystem::newPage()
+{
+    if (!m_jobOpen)
+        return fail(noJobText());
+    m_steps.push_back(Step{Step::NewPage});
+    return true;
+}
+
+bool QPrinterPrintSystem::endJob()
+{
+    if (!m_jobOpen)
+        return fail(noJobText());
+    m_jobOpen = false;
+    std::vector<Step> steps;
+    steps.swap(m_steps);
+    if (!readyToPrint())
+        return false;
+
+    m_printer->setFullPage(false);
+    QPainter painter;
+    if (!painter.begin(m_printer.get())) {
+        return fail(QStringLiteral("A nyomtatás nem kezdhető meg: %1")
+                        .arg(m_printer->outputFileName().isEmpty() ? m_printer->printerName()
+                                                                   : m_printer->outputFileName()));
+    }
+    bool pagesOk = true;
+    int ascent = 0;
+    for (const Step& step : steps) {
+        switch (step.kind) {
+        case Step::Font:
+            painter.setFont(printFont(step.text, step.x));
+            ascent = painter.fontMetrics().ascent();
+            break;
+        case Step::Text:
+            painter.drawText(QPoint(step.x, step.y + ascent), step.text);
+            break;
+        case Step::NewPage:
+            pagesOk = m_printer->newPage() && pagesOk;
+            break;
+        }
+    }
+    if (!painter.end() || !pagesOk)
+        return fail(QStringLiteral("A nyomtatási feladatot nem sikerült a nyomtatónak átadni."));
+    return true;
+}
+
+void QPrinterPrintSystem::abortJob()
+{
+    m_jobOpen = false;
+    m_steps.clear();
+}
+
+void QPrinterPrintSystem::setFontName(const QString& name)
+{
+    m_fontName = name;
+    if (m_jobOpen)
+        recordFont();
+}
+
+void QPrinterPrintSystem::setFontSize(int points)
+{
+    m_fontSize = points;
+    if (m_jobOpen)
+        recordFont();
+}
+
+bool QPrinterPrintSystem::drawText(int x, int y, const QString& text)
+{
+    if (!m_jobOpen)
+        return fail(noJobText());
+    Step step{Step::Text};
+    step.x = x;
+    step.y = y;
+    step.text = text;
+    m_steps.push_back(std::move(step));
+    return true;
+}
+
+// --- QtPrintSystem ---
+
+QtPrintSystem::QtPrintSystem()
+    : QPrinterPrintSystem(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    QString name = QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty()) {
+        const QStringList names = QPrinterInfo::availablePrinterNames();
+        if (!names.isEmpty())
+            name = names.first();
+    }
+    if (!name.isEmpty()) {
+        m_printer->setPrinterName(name);
+        m_current = name;
+    }
+}
+
+QStringList QtPrintSystem::printerNames()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+int QtPrintSystem::currentPrinter()
+{
+    return m_current.isEmpty() ? -1 : int(printerNames().indexOf(m_current));
+}
+
+bool QtPrintSystem::setCurrentPrinter(int index)
+{
+    if (jobOpen())
+        return fail(QStringLiteral("Nyomtatás közben nem lehet nyomtatót váltani."));
+    const QStringList names = printerNames();
+    if (names.isEmpty())
+        return fail(QStringLiteral("Nincs telepített nyomtató."));
+    QString name;
+    if (index == -1) {
+        name = QPrinterInfo::defaultPrinterName();
+        if (name.isEmpty() || !names.contains(name))
+            name = names.first();
+    } else if (index >= 0 && index < names.size()) {
+        name = names.at(index);
+    } else {
+        return fail(QStringLiteral("Nincs %1. sorszámú nyomtató.").arg(index));
+    }
+    m_printer->setPrinterName(name);
+    if (m_printer->printerName() != name || !m_printer->isValid())
+        return fail(QStringLiteral("A(z) \"%1\" nyomtató nem használható.").arg(name));
+    m_current = name;
+    return true;
+}
+
+bool QtPrintSystem::refreshPrinter()
+{
+    return readyToPrint();
+}
+
+bool QtPrintSystem::readyToPrint()
+{
+    if (m_current.isEmpty())
+        return fail(QStringLiteral("Nincs kiválasztott nyomtató."));
+    if (QPrinterInfo::printerInfo(m_current).isNull())
+        return fail(QStringLiteral("A(z) \"%1\" nyomtató nem érhető el.").arg(m_current));
+    if (m_printer->outputFormat() != QPrinter::NativeFormat || !m_printer->isValid())
+        return fail(QStringLiteral("A(z) \"%1\" nyomtató nem használható.").arg(m_current));
+    return true;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/printsystem.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QPrinter;
+
+// Drawing through Qt's QPrinter: the printable area is the painter's origin (full page off)
+// and text stands with its top-left corner at the given pixel, that is with its baseline one
+// font ascent lower.
+//
+// A job is drawn into QPrinter only when it ends. Qt cannot abandon a job once its painter has
+// begun (QPrinter::abort() is not supported by its PDF and CUPS engines, and ending the painter
+// sends the job), so the pages are kept until endJob() and an abandoned job never reaches the
+// printer.
+class QPrinterPrintSystem : public PrintSystem {
+public:
+    ~QPrinterPrintSystem() override;
+
+    bool printableArea(PrintMetrics* metrics) override;
+    bool setPaperSize(PaperSize paper) override;
+
+    bool beginJob(const QString& title) override;
+    bool newPage() override;
+    bool endJob() override;
+    void abortJob() override;
+
+    void setFontName(const QString& name) override;
+    void setFontSize(int points) override;
+    bool drawText(int x, int y, const QString& text) override;
+
+    QString errorString() const override { return m_error; }
+
+    // The QPrinter underneath, for reading its page layout in tests.
+    QPrinter& printer() { return *m_printer; }
+
+protected:
+    explicit QPrinterPrintSystem(std::unique_ptr<QPrinter> printer);
+
+    // Whether a job can be started on the current target; false with the reason set.
+    virtual bool readyToPrint() = 0;
+    bool fail(const QString& errorText);
+    bool jobOpen() const { return m_jobOpen; }
+
+    std::unique_ptr<QPrinter> m_printer;
+
+private:
+    struct Step {
+        enum Kind { Font, Text, NewPage } kind;
+        int x = 0;
+        int y = 0;
+        QString text = {}; // the text, or the font name
+    };
+    void recordFont();
+
+    QString m_error;
+    QString m_fontName;
+    int m_fontSize = 8;
+    bool m_jobOpen = false;
+    std::vector<Step> m_steps;
+};
+
+// The system's installed printers (CUPS on Linux, the spooler on Windows).
+class QtPrintSystem final : public QPrinterPrintSystem {
+public:
+    // Starts on the system's default printer, or the first installed one.
+    QtPrintSystem();
+
+    QStringList printerNames() override;
+    int currentPrinter() override;
+    bool setCurrentPrinter(int index) override;
+    bool refreshPrinter() override;
+
+protected:
+    bool readyToPrint() override;
+
+private:
+    QString m_current; // the current printer's name; empty when there is none
+};

@@ -1,0 +1,110 @@
+#include "printing/testpage.h"
+
+#include "platform/dates.h"
+#include "printing/formprinter.h"
+#include "settings/settings.h"
+
+namespace {
+
+QString sample(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+FormValues TestPageValues(const TestPageOptions& options, bool payerCountryShift)
+{
+    const QString today = Dates::toText(options.Today);
+    const QString payer = sample("Tesztlap Átutaló Bt.");
+    const QString beneficiary = sample("Nagy Jogosult Kft.");
+    const QString remittance = sample("TESZTNYOMTATÁS HIVSZÁM: 0123456789012345678901234567");
+    auto printed = [&options](const QString& text) {
+        return options.UpperCase ? PrintCapitals(text, int(text.size())) : text;
+    };
+    const QString printedBeneficiary = printed(beneficiary);
+    const QString printedRemittance = printed(remittance);
+
+    FormValues v;
+    v.set(FormField::TopDate, options.MonthInLetters ? DateInLetters(today) : today);
+    v.set(FormField::Bank, sample("Tesztlap Bank Rt."));
+    v.set(FormField::PersonalNumber, sample("AP-999999"));
+
+    v.set(FormField::PayerName, printed(payer));
+    // The accounts show the groups as the form's boxes hold them, whatever the alignment.
+    v.set(FormField::PayerAccount, sample("12345678 12345678 12345678"));
+    v.set(FormField::BeneficiaryName1, printedBeneficiary.left(27));
+    v.set(FormField::BeneficiaryName2, printedBeneficiary.mid(27));
+    v.set(FormField::Amount, sample("111123456789"));
+    v.set(FormField::BeneficiaryAccount, sample("00011000 00011000 00011000"));
+    v.set(FormField::ValueDate, sample("20040530"));
+    v.set(FormField::DocumentNumber, sample("000812"));
+    v.set(FormField::PayerCountry, payerCountryShift ? sample(" HU") : sample("HU"));
+    v.set(FormField::LegalTitle, sample("JGC"));
+    v.set(FormField::PaymentSystem, sample("00000"));
+    v.set(FormField::BeneficiaryCountry, sample("HU"));
+    v.set(FormField::ReferenceMark, sample("X"));
+    v.set(FormField::Remittance1, printedRemittance.left(25));
+    v.set(FormField::Remittance2, printedRemittance.mid(25));
+
+    // The counterfoil: names as typed, the remittance always, no account numbers.
+    v.set(FormField::FoilPayerName, payer);
+    v.set(FormField::FoilBeneficiaryName1, beneficiary);
+    v.set(FormField::FoilRemittance, sample("TESZTNYOMTATÁS HIVSZÁM: 0"));
+    v.set(FormField::FoilAmount, sample("111123456789"));
+    v.set(FormField::FoilDocumentNumber, sample("000812"));
+    v.set(FormField::FoilDate, today);
+    return v;
+}
+
+FormPlacement TestPagePlacement(const TestPageOptions& options)
+{
+    FormPlacement placement;
+    placement.FormType = options.FormType;
+    placement.RelShiftX = options.RelShiftX;
+    placement.RelShiftY = options.RelShiftY;
+    placement.TOPRel2ShiftY = options.TOPRelShiftY;
+    placement.SheetOffset = 0;
+    return placement;
+}
+
+bool PrintTestPage(TFormPrinter& printer, const TestPageOptions& options, const Settings& settings,
+                   QString* errorText)
+{
+    const int printerIndex = printer.PrinterIndex;
+    const QString fontName = printer.CurFontName;
+    const int fontSize = printer.CurFontSize;
+
+    printer.SetFontName(options.FontName);
+    printer.SetFontSize(options.FontSize);
+    printer.LaserForm = options.FormType > 1;
+    printer.SelectPrinter(options.PrinterIndex);
+    printer.FineShift = options.FineShift;
+
+    bool printed = printer.BeginJob();
+    if (printed) {
+        DrawForm(printer, TestPagePlacement(options),
+                 TestPageValues(options, settings.MegbOrszkodeltolas));
+        if (printer.hasError()) {
+            printer.AbortJob();
+            printed = false;
+        } else {
+            printed = printer.EndJob();
+        }
+    }
+    if (!printed && errorText)
+        *errorText = printer.errorString();
+
+    printer.SetFontName(fontName);
+    printer.SetFontSize(fontSize);
+    printer.SelectPrinter(printerIndex);
+    printer.FineShift = settings.NewShift;
+    return printed;
+}
+
+void ApplyFormTypeToPrinter(TFormPrinter& printer, int formType, const Settings& settings)
+{
+    printer.LaserForm = formType > 1;
+    printer.FineShift = settings.NewShift;
+    printer.SelectPrinter(printer.PrinterIndex);
+}

@@ -1,0 +1,293 @@
+// The test page and the printer side of a form-type choice, on a recording printer.
+
+#include "platform/recordingprintsystem.h"
+#include "printing/formprinter.h"
+#include "printing/testpage.h"
+#include "settings/settings.h"
+
+#include "formspots.h"
+#include "scriptedmessages.h"
+
+#include <QTest>
+
+using Op = RecordingPrintSystem::Op;
+
+namespace {
+
+const QDate Today(2010, 5, 15);
+
+// The sample values as the test page prints them with capitals on, written out by hand.
+FormValues sampleTexts()
+{
+    using F = FormField;
+    FormValues v;
+    v.set(F::TopDate, QStringLiteral("2010.05.15"));
+    v.set(F::Bank, QStringLiteral("Tesztlap Bank Rt."));
+    v.set(F::PersonalNumber, QStringLiteral("AP-999999"));
+    v.set(F::PayerName, QStringLiteral("TESZTLAP ÁTUTALÓ BT."));
+    v.set(F::PayerAccount, QStringLiteral("12345678 12345678 12345678"));
+    v.set(F::BeneficiaryName1, QStringLiteral("NAGY JOGOSULT KFT."));
+    v.set(F::BeneficiaryName2, QString());
+    v.set(F::Amount, QStringLiteral("111123456789"));
+    v.set(F::BeneficiaryAccount, QStringLiteral("00011000 00011000 00011000"));
+    v.set(F::ValueDate, QStringLiteral("20040530"));
+    v.set(F::DocumentNumber, QStringLiteral("000812"));
+    v.set(F::PayerCountry, QStringLiteral(" HU"));
+    v.set(F::LegalTitle, QStringLiteral("JGC"));
+    v.set(F::PaymentSystem, QStringLiteral("00000"));
+    v.set(F::BeneficiaryCountry, QStringLiteral("HU"));
+    v.set(F::ReferenceMark, QStringLiteral("X"));
+    v.set(F::Remittance1, QStringLiteral("TESZTNYOMTATÁS HIVSZÁM: 0"));
+    v.set(F::Remittance2, QStringLiteral("123456789012345678901234567"));
+    v.set(F::FoilPayerName, QStringLiteral("Tesztlap Átutaló Bt."));
+    v.set(F::FoilBeneficiaryName1, QStringLiteral("Nagy Jogosult Kft."));
+    v.set(F::FoilRemittance, QStringLiteral("TESZTNYOMTATÁS HIVSZÁM: 0"));
+    v.set(F::FoilAmount, QStringLiteral("111123456789"));
+    v.set(F::FoilDocumentNumber, QStringLiteral("000812"));
+    v.set(F::FoilDate, QStringLiteral("2010.05.15"));
+    return v;
+}
+
+QList<ExpectedText> drawnTexts(const RecordingPrintSystem& system)
+{
+    QList<ExpectedText> texts;
+    for (const auto& call : system.callsOf(Op::Text))
+        texts.append({call.x, call.y, call.text});
+    return texts;
+}
+
+// The printer, the options page's choices and the stored settings of one test.
+struct Page {
+    Page()
+    {
+        system.printers = {{QStringLiteral("Lézer"), RecordingPrintSystem::defaultMetrics()},
+                           {QStringLiteral("Tűs"), RecordingPrintSystem::defaultMetrics()},
+                           {QStringLiteral("Kikapcsolt"), {}, false}};
+        printer.SetFontName(QStringLiteral("Courier New"));
+        printer.SetFontSize(10);
+        options.Today = Today;
+        options.PrinterIndex = 0;
+        options.FontName = QStringLiteral("Arial");
+        options.FontSize = 11;
+    }
+    RecordingPrintSystem system;
+    ScriptedMessages messages;
+    TFormPrinter printer{system, messages};
+    TestPageOptions options;
+    Settings settings;
+};
+
+} // namespace
+
+class TestTestPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sampleValues_data();
+    void sampleValues();
+    void fontOfTheJob();
+    void printerStateRestored_data();
+    void printerStateRestored();
+    void unusablePrinterStillPrints();
+    void fineShift();
+    void failureAbandonsJob();
+    void applyFormTypeToPrinter_data();
+    void applyFormTypeToPrinter();
+};
+
+void TestTestPage::sampleValues_data()
+{
+    QTest::addColumn<int>("formType");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("shiftX");
+    QTest::addColumn<int>("shiftY");
+    QTest::addColumn<int>("shiftTop");
+
+    for (int type = 0; type <= 3; ++type)
+        QTest::addRow("type %d", type) << type << "" << 0 << 0 << 0;
+    QTest::newRow("left shift not yet stored") << 1 << "" << -12 << 0 << 0;
+    QTest::newRow("all shifts, laser") << 3 << "" << 7 << -3 << 5;
+    QTest::newRow("no capitals") << 3 << "no capitals" << 0 << 0 << 0;
+    QTest::newRow("month in letters, not on the counterfoil") << 2 << "letters" << 0 << 0 << 0;
+    QTest::newRow("stored payer-country shift off") << 1 << "no country shift" << 0 << 0 << 0;
+}
+
+void TestTestPage::sampleValues()
+{
+    QFETCH(int, formType);
+    QFETCH(QString, change);
+    QFETCH(int, shiftX);
+    QFETCH(int, shiftY);
+    QFETCH(int, shiftTop);
+    Page page;
+    page.options.FormType = formType;
+    page.options.RelShiftX = shiftX;
+    page.options.RelShiftY = shiftY;
+    page.options.TOPRelShiftY = shiftTop;
+    // The stored shifts are not the test page's.
+    page.settings.RelShiftX = 30;
+    page.settings.RelShiftY = 30;
+    page.settings.TOPRel2ShiftY = 30;
+    FormValues expected = sampleTexts();
+    if (change == QLatin1String("no capitals")) {
+        page.options.UpperCase = false;
+        expected.set(FormField::PayerName, QStringLiteral("Tesztlap Átutaló Bt."));
+        expected.set(FormField::BeneficiaryName1, QStringLiteral("Nagy Jogosult Kft."));
+    } else if (change == QLatin1String("letters")) {
+        page.options.MonthInLetters = true;
+        expected.set(FormField::TopDate, QStringLiteral("2010.Máj.15"));
+    } else if (change == QLatin1String("no country shift")) {
+        // The stored setting counts here, not a check box of the page.
+        page.settings.MegbOrszkodeltolas = false;
+        expected.set(FormField::PayerCountry, QStringLiteral("HU"));
+    }
+
+    QString error;
+    QVERIFY(PrintTestPage(page.printer, page.options, page.settings, &error));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(drawnTexts(page.system),
+             expectedTexts(formType, expected, {shiftX, shiftY, shiftTop}));
+    QCOMPARE(page.system.callsOf(Op::Begin).size(), 1);
+    QCOMPARE(page.system.callsOf(Op::End).size(), 1);
+    QVERIFY(page.messages.shown.isEmpty());
+}
+
+void TestTestPage::fontOfTheJob()
+{
+    Page page;
+    page.options.FormType = 3;
+    QVERIFY(PrintTestPage(page.printer, page.options, page.settings));
+    // Inside the job: the sample font, 8 points for the top row and the counterfoil's lines.
+    QList<QPair<QString, int>> fonts;
+    bool inJob = false;
+    for (const auto& call : page.system.calls) {
+        if (call.op == Op::Begin)
+            inJob = true;
+        else if (call.op == Op::End)
+            inJob = false;
+        else if (inJob && call.op == Op::Font)
+            fonts.append({call.text, call.number});
+    }
+    QCOMPARE(fonts, (QList<QPair<QString, int>>{
+                        {"Arial", 8}, {"Arial", 11}, {"Arial", 8}, {"Arial", 11}}));
+}
+
+void TestTestPage::printerStateRestored_data()
+{
+    QTest::addColumn<int>("formType");
+    QTest::addColumn<bool>("storedFineShift");
+    QTest::addColumn<int>("paper");
+    QTest::newRow("laser type: A4 stays for the next job") << 2 << false << 9;
+    QTest::newRow("matrix type: fanfold") << 1 << true << 40;
+}
+
+void TestTestPage::printerStateRestored()
+{
+    QFETCH(int, formType);
+    QFETCH(bool, storedFineShift);
+    QFETCH(int, paper);
+    Page page;
+    page.printer.SelectPrinter(1);
+    page.printer.FineShift = storedFineShift;
+    page.settings.NewShift = storedFineShift;
+    page.options.FormType = formType;
+    page.options.PrinterIndex = 0;
+    page.options.FineShift = !storedFineShift;
+    page.system.calls.clear();
+
+    QVERIFY(PrintTestPage(page.printer, page.options, page.settings));
+
+    // The page went to the chosen printer ...
+    const auto selects = page.system.callsOf(Op::SelectPrinter);
+    QVERIFY(!selects.isEmpty());
+    QCOMPARE(selects.first().number, 0);
+    // ... and the form printer has its own font, printer and fine shift back.
+    QCOMPARE(page.printer.CurFontName, QStringLiteral("Courier New"));
+    QCOMPARE(page.printer.CurFontSize, 10);
+    QCOMPARE(page.system.fontName, QStringLiteral("Courier New"));
+    QCOMPARE(page.system.fontSize, 10);
+    QCOMPARE(page.printer.PrinterIndex, 1);
+    QCOMPARE(page.system.current, 1);
+    QCOMPARE(page.printer.FineShift, storedFineShift);
+    // The form type of the test page stays until the next form-type choice.
+    QCOMPARE(page.printer.LaserForm, formType > 1);
+    QCOMPARE(page.system.printers.at(1).paper, paper);
+    QVERIFY(!page.printer.jobOpen());
+}
+
+void TestTestPage::unusablePrinterStillPrints()
+{
+    Page page;
+    page.options.PrinterIndex = 2;
+    QVERIFY(PrintTestPage(page.printer, page.options, page.settings));
+    QCOMPARE(page.messages.shown.size(), 1);
+    QVERIFY(page.messages.shown.first().text.startsWith(
+        QStringLiteral("HIBA! A kiválasztott nyomtató nem használható.")));
+    QCOMPARE(page.system.callsOf(Op::End).size(), 1);
+    QCOMPARE(page.system.current, 0);
+}
+
+void TestTestPage::fineShift()
+{
+    Page page;
+    page.options.FormType = 3;
+    page.options.FineShift = true;
+    QVERIFY(PrintTestPage(page.printer, page.options, page.settings));
+    // From the payer account's tenth box on, every box is one pixel wider.
+    const QList<ExpectedText> texts = drawnTexts(page.system);
+    QVERIFY(texts.contains(ExpectedText{(54 + 40) * 20, 22 * 20, QStringLiteral("8")}));
+    QVERIFY(texts.contains(ExpectedText{(54 + 50) * 20 + 10, 22 * 20, QStringLiteral("1")}));
+    QVERIFY(texts.contains(ExpectedText{(54 + 55) * 20 + 11, 22 * 20, QStringLiteral("2")}));
+    QVERIFY(!page.printer.FineShift);
+}
+
+void TestTestPage::failureAbandonsJob()
+{
+    Page page;
+    page.options.FormType = 3;
+    page.system.failOn(Op::Text);
+    QString error;
+    QVERIFY(!PrintTestPage(page.printer, page.options, page.settings, &error));
+    QCOMPARE(error, page.system.errorString());
+    QCOMPARE(page.system.callsOf(Op::Abort).size(), 1);
+    QCOMPARE(page.system.callsOf(Op::End).size(), 0);
+    QVERIFY(!page.printer.jobOpen());
+    QCOMPARE(page.printer.CurFontName, QStringLiteral("Courier New"));
+    QCOMPARE(page.printer.CurFontSize, 10);
+
+    page.system.failOn(Op::Begin);
+    QVERIFY(!PrintTestPage(page.printer, page.options, page.settings, &error));
+    QCOMPARE(page.printer.CurFontSize, 10);
+    QVERIFY(!page.printer.jobOpen());
+}
+
+void TestTestPage::applyFormTypeToPrinter_data()
+{
+    QTest::addColumn<int>("formType");
+    QTest::addColumn<bool>("laser");
+    QTest::addColumn<int>("paper");
+    QTest::newRow("0") << 0 << false << 40;
+    QTest::newRow("1") << 1 << false << 40;
+    QTest::newRow("2") << 2 << true << 9;
+    QTest::newRow("3") << 3 << true << 9;
+}
+
+void TestTestPage::applyFormTypeToPrinter()
+{
+    QFETCH(int, formType);
+    QFETCH(bool, laser);
+    QFETCH(int, paper);
+    for (bool newShift : {false, true}) {
+        Page page;
+        page.printer.SelectPrinter(1);
+        page.settings.NewShift = newShift;
+        ApplyFormTypeToPrinter(page.printer, formType, page.settings);
+        QCOMPARE(page.printer.LaserForm, laser);
+        QCOMPARE(page.printer.FineShift, newShift);
+        QCOMPARE(page.system.current, 1);
+        QCOMPARE(page.system.printers.at(1).paper, paper);
+    }
+}
+
+QTEST_MAIN(TestTestPage)
+#include "tst_testpage.moc"

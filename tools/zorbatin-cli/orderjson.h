@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+struct TOrderRecord;
+
+// Reading an order from standard input as add-order and render take it.
+
+// The input as one JSON object; false with "Invalid JSON: ..." otherwise.
+bool parseJsonObject(const QByteArray& input, QJsonObject* object, QString* error);
+
+// Fills order from a JSON object keyed by the order table's field names, as the new-order flow
+// hands an order over: a missing (or null) text is empty, a missing number 0, a missing
+// boolean false, and texts are cut to their field's capacity. ID and BankbaLeadva are left to
+// the table. Another key fails with "Field '<key>' not found"; a value of the wrong kind, or a
+// number that is not a whole number in its field's range, with "Invalid value for field '<key>'".
+bool orderFromJson(const QJsonObject& json, TOrderRecord* order, QString* error);
