@@ -921,9 +921,16 @@ void TAdatBeForm::SugoClick()
 
 void TAdatBeForm::MegsemClick()
 {
-    // A number taken from the counter for an order that is not stored is not handed out.
-    m_dm.CounterNumberTaken = false;
     reject();
+}
+
+void TAdatBeForm::done(int result)
+{
+    // A number taken from the counter for an order that is not stored is not handed out, so
+    // a later store that was not opened here cannot consume the mark.
+    if (result != QDialog::Accepted)
+        m_dm.CounterNumberTaken = false;
+    QDialog::done(result);
 }
 
 void TAdatBeForm::OKClick()

@@ -92,6 +92,9 @@ public:
 
     TJogcimkodForm& legalTitlePicker() const { return *m_picker; }
 
+    // Closing without OK (Mégsem, the window's close button) also drops a counter number.
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

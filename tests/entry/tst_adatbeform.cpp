@@ -149,6 +149,7 @@ private Q_SLOTS:
     void newOrderOnOldLayoutStartsWithHungary();
     void documentNumberFromCounter();
     void cancelReturnsCounterNumber();
+    void longStoredNameIsNoMismatch();
     void validation_data();
     void validation();
     void validationTrimsFields();
@@ -638,6 +639,29 @@ void TestAdatBeForm::cancelReturnsCounterNumber()
     QVERIFY(!f.form->isVisible());
     QVERIFY(!f.dm->CounterNumberTaken);
     QVERIFY(f.messages.shown.isEmpty());
+
+    // The same when the window is closed.
+    f.openNew();
+    QTest::mouseClick(f.child<QToolButton>("BizonylatSzCEButton"), Qt::LeftButton);
+    QVERIFY(f.form->close());
+    QCOMPARE(f.form->result(), int(QDialog::Rejected));
+    QVERIFY(!f.dm->CounterNumberTaken);
+}
+
+void TestAdatBeForm::longStoredNameIsNoMismatch()
+{
+    // A stored name longer than the field holds: the field shows what fits, which is what
+    // the order keeps, and that is no reason for a beep or a mark.
+    Fixture f;
+    const QString longName =
+        QStringLiteral("Hosszú Nevű Kereskedelmi és Szolgáltató Kft.").left(32);
+    addParty(*f.dm, 1, longName, QStringLiteral("1234567887654321"));
+    f.openNew();
+    QCOMPARE(f.combo("Atut_NevCB")->currentText(), longName.left(27));
+    QCOMPARE(f.desktop.beeps, 0);
+    QVERIFY(f.label("Megb_NemEggyezikL")->isHidden());
+    QTest::keyClick(f.combo("Atut_SzlaSzCB"), Qt::Key_Backspace);
+    QCOMPARE(f.desktop.beeps, 0);
 }
 
 void TestAdatBeForm::validation_data()
