@@ -5,6 +5,7 @@
 #include "entry/entryrules.h"
 #include "entry/jogcimkodform.h"
 #include "entry/partylookup.h"
+#include "platform/dates.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/messages.h"
@@ -15,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -719,7 +719,7 @@ void TAdatBeForm::PrepareNewOrder()
     }
 
     if (m_settings.AutoMegbKeltKitolt)
-        m_MegbizKeltDE->setDate(QDate::currentDate());
+        m_MegbizKeltDE->setText(Dates::today());
     else
         m_MegbizKeltDE->clear();
 

@@ -13,7 +13,10 @@
 namespace {
 
 // Four-digit year; digits are optional so that an empty field stays possible.
-const QString kInputMask = QStringLiteral("9999.99.99; ");
+QString inputMask()
+{
+    return QStringLiteral("9999%199%199; ").arg(Dates::Separator);
+}
 
 bool hasDigit(const QString& text)
 {
@@ -30,7 +33,7 @@ TDateEdit::TDateEdit(QWidget* parent) : QWidget(parent)
 {
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("dateText"));
-    m_edit->setInputMask(kInputMask);
+    m_edit->setInputMask(inputMask());
     m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) +
                             16);
     m_button = new QToolButton(this);

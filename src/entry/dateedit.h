@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dates.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -14,7 +16,7 @@ class QFrame;
 class TDateEdit final : public QWidget {
     Q_OBJECT
 public:
-    static QString dateFormat() { return QStringLiteral("yyyy.MM.dd"); }
+    static QString dateFormat() { return Dates::format(); }
 
     explicit TDateEdit(QWidget* parent = nullptr);
 
