@@ -15,7 +15,8 @@ namespace {
 // Four-digit year; digits are optional so that an empty field stays possible.
 QString inputMask()
 {
-    return QStringLiteral("9999%199%199; ").arg(Dates::Separator);
+    const QString sep(Dates::Separator);
+    return QStringLiteral("9999") + sep + QStringLiteral("99") + sep + QStringLiteral("99; ");
 }
 
 bool hasDigit(const QString& text)
