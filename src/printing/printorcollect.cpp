@@ -187,6 +187,9 @@ PrintOrCollectFlow::Result PrintOrCollectFlow::PrintOrCollect(TOrderRecord& orde
         if (m_dialogs.exec(question) == QDialog::Accepted)
             stored = store(order);
     }
+    // A counter number that was shown but not stored is not handed out.
+    if (!stored)
+        m_dm.CounterNumberTaken = false;
     if (choice == AskCollect)
         return stored ? Collected : Nothing;
     if (choice != AskPrint)
