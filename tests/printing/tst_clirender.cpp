@@ -1,0 +1,230 @@
+// zorbatin-cli render: an order from standard input printed with the program's layout onto a
+// recording device (JSON lines) or into a PDF file.
+
+#include "pdfwords.h"
+#include "tempprogramfolder.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+const QByteArray sampleOrder = R"({"MegbizKelt": "2010.05.15", "Atut_Bankja": "OTP Bank",
+    "Atut_Nev": "Kiss Péter", "Atut_SzlaSz": "1177300200000000", "Jogos_nev": "Nagy Kft.",
+    "Jogos_SzlaSz": "117730020000000012345678", "OSSZEG": "5490", "ErtekNap": "2010.05.20",
+    "BizonylatSz": "12", "KozlHIVSZ": true, "Kozlemeny": "Számla", "AtutTipus": 3,
+    "ID": 7, "BankbaLeadva": true})";
+
+struct Result {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+    QList<QJsonObject> calls;
+
+    // The first text call with this text.
+    QJsonObject text(const QString& t) const
+    {
+        for (const QJsonObject& c : calls) {
+            if (c.value(QLatin1String("op")) == QLatin1String("text") &&
+                c.value(QLatin1String("text")) == t)
+                return c;
+        }
+        return {};
+    }
+    QStringList ops() const
+    {
+        QStringList names;
+        for (const QJsonObject& c : calls)
+            names.append(c.value(QLatin1String("op")).toString());
+        return names;
+    }
+};
+
+} // namespace
+
+class TestCliRender : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void recordsEveryCall();
+    void deviceAndOffset();
+    void settingsAreOnlyRead();
+    void testPage();
+    void pdfFile();
+    void failures_data();
+    void failures();
+
+private:
+    Result run(const QStringList& args, const QByteArray& input) const;
+    QString m_cli;
+};
+
+void TestCliRender::initTestCase()
+{
+    m_cli = qEnvironmentVariable("ZORBATIN_CLI");
+    QVERIFY2(QFileInfo::exists(m_cli), "ZORBATIN_CLI does not name the built zorbatin-cli");
+}
+
+Result TestCliRender::run(const QStringList& args, const QByteArray& input) const
+{
+    QProcess process;
+    process.start(m_cli, QStringList{QStringLiteral("render")} + args);
+    Result result;
+    if (!process.waitForStarted())
+        return result;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    for (const QByteArray& line : result.out.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject())
+            return Result{};
+        result.calls.append(doc.object());
+    }
+    return result;
+}
+
+void TestCliRender::recordsEveryCall()
+{
+    const Result r = run({}, sampleOrder);
+    QCOMPARE(r.exitCode, 0);
+    QStringList ops = r.ops();
+    // The printer is set up first (paper for the laser form type), then one job.
+    QVERIFY(ops.contains(QStringLiteral("paper")));
+    const qsizetype begin = ops.indexOf(QStringLiteral("begin"));
+    QVERIFY(begin > 0);
+    QCOMPARE(ops.last(), QStringLiteral("end"));
+    QCOMPARE(ops.count(QStringLiteral("begin")), 1);
+    QCOMPARE(ops.count(QStringLiteral("newpage")), 0);
+
+    const QJsonObject beginCall = r.calls.at(begin);
+    QVERIFY(beginCall.value(QLatin1String("title"))
+                .toString()
+                .startsWith(QStringLiteral("Átutalási megbízás - ")));
+    QCOMPARE(r.calls.at(begin + 1),
+             QJsonDocument::fromJson(R"({"op":"font","name":"system","size":8})").object());
+    QCOMPARE(r.calls.at(ops.lastIndexOf(QStringLiteral("paper"))).value(QLatin1String("code")),
+             QJsonValue(9));
+    // 20 pixels per millimetre: the date at (115, 4) mm, the payer name's first box at 59 mm.
+    QCOMPARE(r.text(QStringLiteral("2010.05.15")).value(QLatin1String("x")), QJsonValue(2300));
+    QCOMPARE(r.text(QStringLiteral("2010.05.15")).value(QLatin1String("y")), QJsonValue(80));
+    QCOMPARE(r.text(QStringLiteral("K")).value(QLatin1String("x")), QJsonValue(1180));
+    QCOMPARE(r.text(QStringLiteral("K")).value(QLatin1String("y")), QJsonValue(280));
+    // Capitals on the form only; the counterfoil shows the hyphenated account.
+    QVERIFY(!r.text(QStringLiteral("KISS PÉTER")).isEmpty());
+    QVERIFY(!r.text(QStringLiteral("11773002-00000000")).isEmpty());
+    // The JSON keeps the documented key order.
+    QVERIFY(r.out.contains(R"({"op":"text","x":2300,"y":80,"text":"2010.05.15"})"));
+}
+
+void TestCliRender::deviceAndOffset()
+{
+    // 23.625 pixels per millimetre: the date's 115 mm is pixel 2716 (truncated); the second
+    // slot of a batch sheet moves everything 101 mm down.
+    const Result r = run({"--device", "4725,4725,200,200", "--offset", "101"}, sampleOrder);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.text(QStringLiteral("2010.05.15")).value(QLatin1String("x")), QJsonValue(2716));
+    QCOMPARE(r.text(QStringLiteral("2010.05.15")).value(QLatin1String("y")), QJsonValue(2480));
+    // Boxes take the ceiling: 54 mm is 1275.75, so 1276, plus a 119-pixel box.
+    QCOMPARE(r.text(QStringLiteral("K")).value(QLatin1String("x")), QJsonValue(1276 + 119));
+}
+
+void TestCliRender::settingsAreOnlyRead()
+{
+    TempProgramFolder folder;
+    const QByteArray ini = "[PrinterSetting]\r\nFontName=Arial\r\nFontSize=11\r\nRelShiftX=2\r\n"
+                           "NewShift=1\r\n[Main]\r\nPrUpperCase=0\r\nAUNyomtatva=5\r\n";
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"), ini));
+    const Result r = run({"--settings", folder.paths().SettingsFile}, sampleOrder);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.contains(R"({"op":"font","name":"Arial","size":11})"));
+    QVERIFY(!r.text(QStringLiteral("Kiss Péter")).isEmpty());
+    // RelShiftX 2: the date at 117 mm.
+    QCOMPARE(r.text(QStringLiteral("2010.05.15")).value(QLatin1String("x")), QJsonValue(2340));
+    // The file is untouched: no printed sheet is counted into it.
+    QCOMPARE(folder.readFile(QStringLiteral("zorbatin.INI")), ini);
+}
+
+void TestCliRender::testPage()
+{
+    const Result r = run({"--test-page", "1"}, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.text(QStringLiteral("AP-999999")).value(QLatin1String("x")), QJsonValue(200));
+    QCOMPARE(r.text(QStringLiteral("AP-999999")).value(QLatin1String("y")), QJsonValue(80));
+    QCOMPARE(r.text(QStringLiteral("Tesztlap Bank Rt.")).value(QLatin1String("x")),
+             QJsonValue(1900));
+    // "JGC" in the legal-title boxes from 105 mm on the 56 mm row: its C in the third box.
+    QCOMPARE(r.text(QStringLiteral("C")).value(QLatin1String("x")), QJsonValue(2300));
+    QCOMPARE(r.text(QStringLiteral("C")).value(QLatin1String("y")), QJsonValue(1120));
+    QCOMPARE(r.ops().count(QStringLiteral("begin")), 1);
+}
+
+void TestCliRender::pdfFile()
+{
+    if (pdftotextProgram().isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    TempProgramFolder folder;
+    const QString pdf = folder.path(QStringLiteral("order.pdf"));
+    const Result r = run({"--pdf", pdf}, sampleOrder);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.isEmpty());
+    const QList<PdfPage> pages = readPdfWords(pdf);
+    QCOMPARE(pages.size(), 1);
+    // A4 for the laser form.
+    QCOMPARE(qRound(pages.first().widthPt), 595);
+    bool bank = false;
+    for (const PdfWord& w : pages.first().words)
+        bank = bank || w.text == QLatin1String("OTP");
+    QVERIFY(bank);
+}
+
+void TestCliRender::failures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("not JSON") << QStringList() << QByteArray("{") << 1 << "Invalid JSON";
+    QTest::newRow("unknown field")
+        << QStringList() << QByteArray(R"({"Osszeg": "1"})") << 1 << "Field 'Osszeg' not found";
+    QTest::newRow("form type beyond its field")
+        << QStringList() << QByteArray(R"({"AtutTipus": 258})") << 1
+        << "Invalid value for field 'AtutTipus'";
+    QTest::newRow("missing settings file") << QStringList{"--settings", "/nonexistent/zorbatin.INI"}
+                                           << sampleOrder << 1 << "/nonexistent/zorbatin.INI";
+    QTest::newRow("unknown option")
+        << QStringList{"--colour", "red"} << sampleOrder << 2 << "render";
+    QTest::newRow("bad device") << QStringList{"--device", "4000,5000,200"} << sampleOrder << 2
+                                << "render";
+    QTest::newRow("device of a PDF file")
+        << QStringList{"--device", "4000,5000,200,250", "--pdf", "x.pdf"} << sampleOrder << 2
+        << "render";
+    QTest::newRow("option without value")
+        << QStringList{"--offset"} << sampleOrder << 2 << "render";
+}
+
+void TestCliRender::failures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    const Result r = run(args, input);
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(QString::fromUtf8(r.err).contains(error), r.err.constData());
+    QVERIFY(r.calls.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCliRender)
+#include "tst_clirender.moc"

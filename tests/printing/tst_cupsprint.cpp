@@ -1,0 +1,183 @@
+// One order printed end to end through a real CUPS server onto a cups-pdf printer: the queue
+// is in the printer list, the job carries the program's title, and one page comes out.
+//
+// ./test.sh starts a private server for the run (tests/printing/cups-env.sh) and exports
+// CUPS_SERVER, ZORBATIN_CUPS_PRINTER, ZORBATIN_CUPS_PDF_OUT and ZORBATIN_CUPS_PAGE_LOG.
+
+#include "platform/qtprintsystem.h"
+#include "printing/formprinter.h"
+#include "printing/layout.h"
+#include "printing/testpage.h"
+#include "settings/settings.h"
+#include "store/orderrecord.h"
+
+#include "pdfwords.h"
+#include "scriptedmessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTest>
+
+namespace {
+
+const QDateTime JobTime(QDate(2010, 5, 15), QTime(14, 3, 7));
+
+TOrderRecord sampleOrder()
+{
+    TOrderRecord o;
+    o.MegbizKelt = QStringLiteral("2010.05.15");
+    o.Atut_Bankja = QStringLiteral("OTP Bank Nyrt.");
+    o.Atut_Nev = QStringLiteral("Kiss Péter");
+    o.Atut_SzlaSz = QStringLiteral("1177300200000000");
+    o.Jogos_nev = QStringLiteral("Nagy Kft.");
+    o.Jogos_SzlaSz = QStringLiteral("117730020000000012345678");
+    o.OSSZEG = QStringLiteral("5490");
+    o.ErtekNap = QStringLiteral("2010.05.20");
+    o.BizonylatSz = QStringLiteral("12");
+    o.AtutTipus = 3;
+    return o;
+}
+
+QStringList pdfFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+// The page log's lines for a queue: "<queue> <job id> <job title>".
+QStringList loggedTitles(const QString& pageLog, const QString& queue)
+{
+    QFile file(pageLog);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList titles;
+    const QString prefix = queue + QLatin1Char(' ');
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        if (!line.startsWith(prefix))
+            continue;
+        const qsizetype titleAt = line.indexOf(QLatin1Char(' '), prefix.size());
+        if (titleAt > 0)
+            titles.append(line.mid(titleAt + 1));
+    }
+    return titles;
+}
+
+int pdfPages(const QString& file)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {file});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return -1;
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestCupsPrint : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void queueIsListed();
+    void orderComesOutOfTheQueue();
+
+private:
+    QString m_queue;
+    QString m_out;
+    QString m_pageLog;
+};
+
+void TestCupsPrint::initTestCase()
+{
+    const QString skip = qEnvironmentVariable("ZORBATIN_CUPS_SKIP");
+    if (!skip.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no private print server for this run: ") + skip));
+    m_queue = qEnvironmentVariable("ZORBATIN_CUPS_PRINTER");
+    m_out = qEnvironmentVariable("ZORBATIN_CUPS_PDF_OUT");
+    m_pageLog = qEnvironmentVariable("ZORBATIN_CUPS_PAGE_LOG");
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || m_queue.isEmpty() || m_out.isEmpty())
+        QSKIP("no private print server: run the tests through ./test.sh, which starts one "
+              "(tests/printing/cups-env.sh)");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty(),
+             "pdfinfo (poppler-utils) is needed to read the printed PDF");
+}
+
+void TestCupsPrint::queueIsListed()
+{
+    QVERIFY(QPrinterInfo::availablePrinterNames().contains(m_queue));
+    QtPrintSystem system;
+    ScriptedMessages messages;
+    TFormPrinter printer(system, messages);
+    QVERIFY(printer.Printers.contains(m_queue));
+
+    // The stored printer is found whatever its letter case, and its page is measured.
+    Settings settings;
+    settings.DefaultPrinter = m_queue.toUpper();
+    printer.ApplyPrinterSettings(settings);
+    QVERIFY(printer.PrinterIndex >= 0);
+    QCOMPARE(printer.Printers.at(printer.PrinterIndex), m_queue);
+    QVERIFY(printer.IsPrinterUsable(printer.PrinterIndex));
+    QVERIFY(printer.HorzSizeMm > 150 && printer.HorzSizeMm < 230);
+    QVERIFY(printer.VertSizeMm > 250 && printer.VertSizeMm < 320);
+    // Device pixels per millimetre is the printer's resolution.
+    const double perMm = double(printer.PageWidthPx) / printer.HorzSizeMm;
+    QVERIFY(qAbs(perMm - system.printer().resolution() / 25.4) < 0.05);
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void TestCupsPrint::orderComesOutOfTheQueue()
+{
+    const QStringList before = pdfFiles(m_out);
+    const QStringList titlesBefore = loggedTitles(m_pageLog, m_queue);
+
+    QtPrintSystem system;
+    ScriptedMessages messages;
+    TFormPrinter printer(system, messages);
+    printer.setClock([] { return JobTime; });
+    Settings settings;
+    settings.DefaultPrinter = m_queue;
+    printer.ApplyPrinterSettings(settings);
+    ApplyFormTypeToPrinter(printer, 3, settings);
+
+    // A job begun and abandoned (the printer-buffer reset) must not reach the queue.
+    QVERIFY(printer.BeginJob());
+    printer.TextAt(10, 10, QStringLiteral("ELDOBOTT"));
+    printer.AbortJob();
+
+    QString error;
+    QVERIFY2(PrintOrder(printer, sampleOrder(), settings, QString(), &error), qPrintable(error));
+    const QString title = QStringLiteral("Átutalási megbízás - 2010.05.15 14:03:07");
+    QCOMPARE(printer.jobTitle(), title);
+
+    // The queue logs a job when it has finished with it.
+    QTRY_VERIFY_WITH_TIMEOUT(loggedTitles(m_pageLog, m_queue).size() > titlesBefore.size(), 90000);
+    QTRY_VERIFY_WITH_TIMEOUT(pdfFiles(m_out).size() > before.size(), 30000);
+    const QStringList titles = loggedTitles(m_pageLog, m_queue).mid(titlesBefore.size());
+    QCOMPARE(titles, QStringList{title});
+
+    QStringList produced = pdfFiles(m_out);
+    for (const QString& old : before)
+        produced.removeAll(old);
+    QCOMPARE(produced.size(), 1);
+    const QString pdf = QDir(m_out).filePath(produced.first());
+    QTRY_COMPARE_WITH_TIMEOUT(pdfPages(pdf), 1, 30000);
+
+    // Something stands on the page. The queue's conversions (PDF to PostScript to PDF) keep
+    // neither the letters' codes nor their exact boxes, so places are checked on Qt's own
+    // PDF output (tst_pdfprint) rather than here.
+    if (!pdftotextProgram().isEmpty()) {
+        const QList<PdfPage> pages = readPdfWords(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.first().words.size() > 20);
+    }
+    QVERIFY(messages.shown.isEmpty());
+}
+
+QTEST_MAIN(TestCupsPrint)
+#include "tst_cupsprint.moc"
