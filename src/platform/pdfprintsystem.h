@@ -19,4 +19,6 @@ public:
 
 protected:
     bool readyToPrint() override;
+    // The page is known whether or not the file can be written.
+    bool deviceAnswers() override { return true; }
 };

@@ -51,7 +51,7 @@ bool QPrinterPrintSystem::fail(const QString& errorText)
 
 bool QPrinterPrintSystem::printableArea(PrintMetrics* metrics)
 {
-    if (!readyToPrint())
+    if (!deviceAnswers())
         return false;
     const QPageLayout layout = m_printer->pageLayout();
     const QRectF mm = layout.paintRect(QPageLayout::Millimeter);

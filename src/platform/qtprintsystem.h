@@ -43,6 +43,8 @@ protected:
 
     // Whether a job can be started on the current target; false with the reason set.
     virtual bool readyToPrint() = 0;
+    // Whether the current target can tell its page; false with the reason set.
+    virtual bool deviceAnswers() { return readyToPrint(); }
     bool fail(const QString& errorText);
     bool jobOpen() const { return m_jobOpen; }
 

@@ -267,6 +267,8 @@ void TestPdfPrint::abandonedJobWritesNothing()
     QVERIFY(!PrintOrder(nowhere.printer, sampleOrder(1), settings, QString(), &error));
     QVERIFY(error.contains(QStringLiteral("missing/order.pdf")));
     QVERIFY(!nowhere.printer.jobOpen());
+    // The page is still measured: choosing the printer is not refused for a file name.
+    QVERIFY(nowhere.messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestPdfPrint)
