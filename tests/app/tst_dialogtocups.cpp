@@ -1,0 +1,111 @@
+// One order filled in through the new-order dialog and printed at once, on a real CUPS
+// server's cups-pdf queue: it comes out as a one-page PDF with the payer's name on it.
+//
+// ./test.sh starts a private server for the run (tests/printing/cups-env.sh) and exports
+// CUPS_SERVER, ZORBATIN_CUPS_PRINTER and ZORBATIN_CUPS_PDF_OUT.
+
+#include "app/mainform.h"
+#include "app/zorbatin.h"
+#include "entry/adatbeform.h"
+#include "platform/desktop.h"
+#include "platform/dialogrunner.h"
+#include "platform/qtprintsystem.h"
+#include "printing/printorcollect.h"
+#include "scriptedmessages.h"
+#include "tempprogramfolder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+QStringList pdfFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+QString pdfText(const QString& file)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                  {file, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestDialogToCups : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void printedOrderComesOutOfTheQueue();
+};
+
+void TestDialogToCups::printedOrderComesOutOfTheQueue()
+{
+    const QString skip = qEnvironmentVariable("ZORBATIN_CUPS_SKIP");
+    if (!skip.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no private print server for this run: ") + skip));
+    const QString queue = qEnvironmentVariable("ZORBATIN_CUPS_PRINTER");
+    const QString out = qEnvironmentVariable("ZORBATIN_CUPS_PDF_OUT");
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || queue.isEmpty() || out.isEmpty())
+        QSKIP("no private print server: run the tests through ./test.sh, which starts one");
+    QVERIFY(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
+
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"),
+                             "[PrinterSetting]\r\nDefaultPrinter=" + queue.toUtf8() +
+                                 "\r\n[Main]\r\nNapTippje=0\r\nNyomtTipus=3\r\n"));
+    ScriptedMessages messages;
+    RecordingDesktop desktop;
+    ScriptedDialogs dialogs;
+    QtPrintSystem printSystem;
+    Zorbatin app(folder.paths(), messages, desktop, dialogs, printSystem);
+    TMainForm form(app);
+    form.FormActivate();
+    QVERIFY(messages.shown.isEmpty());
+
+    int openings = 0;
+    dialogs.on(QStringLiteral("TAdatBeForm"), [&](QDialog& d) {
+        if (++openings > 1)
+            return int(QDialog::Rejected);
+        auto& f = static_cast<TAdatBeForm&>(d);
+        f.FormActivate();
+        f.findChild<QComboBox*>(QStringLiteral("Atut_NevCB"))
+            ->setEditText(QStringLiteral("Szabó Éva"));
+        f.findChild<QComboBox*>(QStringLiteral("Atut_SzlaSzCB"))
+            ->setEditText(QStringLiteral("1177300812345678"));
+        f.findChild<QComboBox*>(QStringLiteral("Jogos_nevCB"))
+            ->setEditText(QStringLiteral("Nagy Bt."));
+        f.findChild<QComboBox*>(QStringLiteral("Jogos_SzlaSzCB"))
+            ->setEditText(QStringLiteral("1040000012345678"));
+        f.findChild<QLineEdit*>(QStringLiteral("OSSZEGE"))->setText(QStringLiteral("12500"));
+        f.OKClick();
+        return f.result();
+    });
+    dialogs.on(QStringLiteral("TPrnUzenetForm"), [](QDialog&) { return int(TPrnUzenetForm::Print); });
+
+    const QStringList before = pdfFiles(out);
+    form.jmegbzsksztse1Click();
+    QVERIFY2(messages.shown.isEmpty(),
+             qPrintable(messages.shown.isEmpty() ? QString() : messages.shown.first().text));
+    QCOMPARE(form.statusPanelText(0), QStringLiteral("Össz.rekord:1"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(pdfFiles(out).size() > before.size(), 90000);
+    QStringList produced = pdfFiles(out);
+    for (const QString& old : before)
+        produced.removeAll(old);
+    QCOMPARE(produced.size(), 1);
+    const QString pdf = QDir(out).filePath(produced.first());
+    // The queue writes the file while the job finishes; wait until it reads whole.
+    QTRY_VERIFY_WITH_TIMEOUT(pdfText(pdf).contains(QStringLiteral("SZABÓ ÉVA")), 30000);
+    QCOMPARE(pdfText(pdf).count(QLatin1Char('\f')), 1); // one page
+}
+
+QTEST_MAIN(TestDialogToCups)
+#include "tst_dialogtocups.moc"
