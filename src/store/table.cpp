@@ -409,16 +409,16 @@ void sortRows(Data& d)
     order.swap(sorted);
 }
 
-// Where a row belongs in the sorted order: after every row that sorts before or equal to it.
-size_t sortedPlace(const Data& d, quint32 slot)
+// Where a row belongs in a sorted list of rows: after every row that sorts before or equal to
+// it, as a stable sort would put it.
+size_t sortedPlace(const Data& d, const std::vector<quint32>& rows, quint32 slot)
 {
-    const std::vector<quint32>& order = d.rows.order;
     const int f = d.sortFieldIndex;
-    auto it = std::upper_bound(order.begin(), order.end(), slot, [&](quint32 s, quint32 other) {
+    auto it = std::upper_bound(rows.begin(), rows.end(), slot, [&](quint32 s, quint32 other) {
         const int c = compareSlots(d, f, s, other);
         return d.sortDesc ? c > 0 : c < 0;
     });
-    return size_t(it - order.begin());
+    return size_t(it - rows.begin());
 }
 
 // ---- Storing --------------------------------------------------------------------------------
@@ -489,7 +489,8 @@ void maybeCompact(Data& d)
     RowStore& r = d.rows;
     const quint64 live = r.order.size();
     const bool manyDeadSlots = r.deadSlots > 1024 && r.deadSlots > live;
-    const bool muchDeadText = r.deadText > (quint64(1) << 16) && r.deadText > r.text.size() / 2;
+    const bool muchDeadText =
+        r.deadText > (quint64(1) << 16) && r.deadText > quint64(r.text.size()) / 2;
     if (!manyDeadSlots && !muchDeadText)
         return;
     RowStore fresh;
@@ -497,7 +498,7 @@ void maybeCompact(Data& d)
     fresh.cells.reserve(live * size_t(r.fieldCount));
     fresh.nulls.reserve(live * size_t(r.fieldCount));
     fresh.marks.reserve(live);
-    fresh.text.reserve(r.text.size() - std::min<quint64>(r.deadText, r.text.size()));
+    fresh.text.reserve(r.text.size() - qsizetype(std::min<quint64>(r.deadText, r.text.size())));
     std::vector<quint32> remap(r.slotCount(), 0);
     for (quint32 slot : r.order) {
         const quint32 ns = fresh.newSlot();
@@ -509,8 +510,8 @@ void maybeCompact(Data& d)
             quint64 cell = r.cell(slot, f);
             if (!null && d.classes[size_t(f)] == ValueClass::Text) {
                 const quint64 len = textLength(cell);
-                const quint64 offset = fresh.text.size();
-                fresh.text.append(r.textData(cell), size_t(len));
+                const auto offset = quint64(fresh.text.size());
+                fresh.text.append(r.textData(cell), qsizetype(len));
                 cell = makeTextCell(offset, len, textNonAscii(cell));
             }
             fresh.cell(ns, f) = cell;
@@ -1101,27 +1102,42 @@ bool MemTable::post()
     if (inserting) {
         r.marks[slot] = d->insertMark;
         d->insertMark = 0;
-        const size_t place = d->sortFieldIndex >= 0 ? sortedPlace(*d, slot) : r.order.size();
-        r.order.insert(r.order.begin() + qsizetype(place), slot);
-    } else {
-        if (changed)
-            r.marks[slot] = 1;
-        if (sortKeyChanged) {
-            r.order.erase(std::find(r.order.begin(), r.order.end(), slot));
-            r.order.insert(r.order.begin() + qsizetype(sortedPlace(*d, slot)), slot);
-        }
+    } else if (changed) {
+        r.marks[slot] = 1;
     }
 
-    // Keep the view current; the cursor goes to the posted row when it is visible.
-    if (d->filtering() || inserting || sortKeyChanged) {
-        rebuildView(*d);
-        const int n = visibleCount(*d);
-        for (int i = 0; i < n; ++i) {
-            if (visibleSlot(*d, i) == slot) {
-                d->cur = i;
-                break;
-            }
+    // Put the row in its place in the order and the view without going over all rows, so
+    // that appending many rows stays linear.
+    const bool sorted = d->sortFieldIndex >= 0;
+    if (!inserting && sortKeyChanged)
+        r.order.erase(std::find(r.order.begin(), r.order.end(), slot));
+    if (inserting || sortKeyChanged) {
+        const size_t place = sorted ? sortedPlace(*d, r.order, slot) : r.order.size();
+        r.order.insert(r.order.begin() + qsizetype(place), slot);
+        if (!d->filtering())
+            d->cur = int(place);
+    }
+    if (d->filtering()) {
+        std::vector<quint32>& view = d->view;
+        const bool passes = passesFilter(*d, slot);
+        if (!inserting) {
+            // The row being edited is the current one.
+            int pos = d->cur;
+            if (pos < 0 || pos >= int(view.size()) || view[size_t(pos)] != slot)
+                pos = int(std::find(view.begin(), view.end(), slot) - view.begin());
+            if (pos < int(view.size()) && (!passes || sortKeyChanged))
+                view.erase(view.begin() + pos);
+            else if (pos < int(view.size()))
+                d->cur = pos;
         }
+        if (passes && (inserting || sortKeyChanged)) {
+            const size_t place = sorted ? sortedPlace(*d, view, slot) : view.size();
+            view.insert(view.begin() + qsizetype(place), slot);
+            d->cur = int(place);
+        }
+        // A row that left the filter leaves the cursor on the row that followed it.
+        const int n = int(view.size());
+        d->cur = n == 0 ? -1 : std::clamp(d->cur, 0, n - 1);
     }
     d->eof = visibleCount(*d) == 0;
     d->bof = d->eof;

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 
-#include <string>
 #include <vector>
 
 namespace store_detail {
@@ -47,8 +46,10 @@ struct RowStore {
     std::vector<quint8> nulls;  // slot * fieldCount + field: 1 when null
     std::vector<qint32> marks;  // per slot: update mark
     std::vector<quint32> order; // live slots in table order
-    std::string text;           // UTF-8 arena of every text cell
-    quint64 deadText = 0;       // arena bytes no row refers to any more
+    // UTF-8 arena of every text cell. After a load it is the file's own bytes: cells point at
+    // the texts where they stand in the file, so loading copies no text.
+    QByteArray text;
+    quint64 deadText = 0; // arena bytes no row refers to any more
     quint64 deadSlots = 0;
 
     quint32 slotCount() const { return quint32(marks.size()); }
@@ -73,14 +74,14 @@ struct RowStore {
     // Appends bytes to the arena; false when the text or the arena would be too large.
     bool appendText(const char* p, quint64 n, bool nonAscii, quint64* cellOut)
     {
-        const quint64 offset = text.size();
+        const auto offset = quint64(text.size());
         if (n > TextLengthMask || offset > MaxTextOffset)
             return false;
-        text.append(p, size_t(n));
+        text.append(p, qsizetype(n));
         *cellOut = makeTextCell(offset, n, nonAscii);
         return true;
     }
-    const char* textData(quint64 cell) const { return text.data() + textOffset(cell); }
+    const char* textData(quint64 cell) const { return text.constData() + textOffset(cell); }
     void clear()
     {
         cells.clear();

@@ -375,8 +375,9 @@ private:
 // Reads the stream into fresh fields and rows; the table is touched only when all is read.
 class TableReader {
 public:
-    TableReader(QByteArrayView bytes, const std::vector<FieldDef>& currentFields)
-        : m_in(bytes), m_fields(currentFields)
+    // The reader keeps bytes: they become the table's text arena.
+    TableReader(QByteArray bytes, const std::vector<FieldDef>& currentFields)
+        : m_bytes(std::move(bytes)), m_in(QByteArrayView(m_bytes)), m_fields(currentFields)
     {
     }
 
@@ -389,10 +390,16 @@ public:
         if (!readTypeList())
             return false;
         m_rows.fieldCount = int(m_fields.size());
-        for (const FieldDef& f : m_fields)
+        for (const FieldDef& f : m_fields) {
             m_classes.push_back(f.valueClass());
+            m_limits.push_back(f.limitsLength() ? quint64(f.size) : ~quint64(0));
+        }
         m_highWater = -1;
-        return readRows();
+        if (!readRows())
+            return false;
+        m_rows.text = std::move(m_bytes);
+        m_rows.text.append(m_converted);
+        return true;
     }
 
     QString error() const { return m_in.error; }
@@ -549,7 +556,6 @@ private:
                 m_rows.nulls.reserve(m_rows.nulls.size() + rows * size_t(m_rows.fieldCount));
                 m_rows.marks.reserve(m_rows.marks.size() + rows);
                 m_rows.order.reserve(m_rows.order.size() + rows);
-                m_rows.text.reserve(m_rows.text.size() + size_t(m_in.remaining()));
             }
         }
         return m_in.listEnd();
@@ -571,7 +577,7 @@ private:
             bool null = false;
             switch (m_classes[size_t(f)]) {
             case ValueClass::Text:
-                if (!readTextCell(rows, def, &cell))
+                if (!readTextCell(def, m_limits[size_t(f)], &cell))
                     return false;
                 break;
             case ValueClass::Integer: {
@@ -610,40 +616,49 @@ private:
         return true;
     }
 
-    bool readTextCell(RowStore& rows, const FieldDef& def, quint64* cell)
+    // Texts that can stay as they are in the file (7-bit, or UTF-8 within the field's size)
+    // are not copied: the cell points into the file's bytes. Others are converted and kept
+    // after them.
+    bool readTextCell(const FieldDef& def, quint64 limit, quint64* cell)
     {
         Reader::RawText t;
         if (!m_in.rawText(&t))
             return false;
         const auto* p = reinterpret_cast<const char*>(t.data);
+        const auto offset = quint64(p - m_bytes.constData());
         quint64 n = t.size;
-        bool stored = false;
-        // The common cases copy bytes: 7-bit text, and UTF-8 that fits the field.
+        bool verbatim = false;
+        bool nonAscii = false;
         if (t.tag == Tag::ShortText || t.tag == Tag::LongText) {
-            if (isAscii(p, qsizetype(n))) {
-                if (def.limitsLength() && n > quint64(def.size))
-                    n = quint64(def.size);
-                stored = rows.appendText(p, n, false, cell);
-                return stored ? true : m_in.fail(invalidPropertyValue());
-            }
+            verbatim = isAscii(p, qsizetype(n));
+            n = std::min(n, limit);
         } else if (t.tag == Tag::Utf8Text) {
             const qsizetype units = utf16LengthOfUtf8(t.data, qsizetype(n));
-            if (units >= 0 && (!def.limitsLength() || units <= def.size)) {
-                stored = rows.appendText(p, n, !isAscii(p, qsizetype(n)), cell);
-                return stored ? true : m_in.fail(invalidPropertyValue());
-            }
+            verbatim = units >= 0 && quint64(units) <= limit;
+            nonAscii = units >= 0 && quint64(units) != n;
+        }
+        if (verbatim) {
+            if (n > TextLengthMask || offset > MaxTextOffset)
+                return m_in.fail(invalidPropertyValue());
+            *cell = makeTextCell(offset, n, nonAscii);
+            return true;
         }
         const QByteArray utf8 = cutToField(Reader::decode(t), def).toUtf8();
-        if (!rows.appendText(utf8.constData(), quint64(utf8.size()),
-                             !isAscii(utf8.constData(), utf8.size()), cell))
+        const auto at = quint64(m_bytes.size() + m_converted.size());
+        if (quint64(utf8.size()) > TextLengthMask || at > MaxTextOffset)
             return m_in.fail(invalidPropertyValue());
+        m_converted.append(utf8);
+        *cell = makeTextCell(at, quint64(utf8.size()), !isAscii(utf8.constData(), utf8.size()));
         return true;
     }
 
+    QByteArray m_bytes;     // the stream; afterwards the text arena
+    QByteArray m_converted; // texts that had to be converted, placed after m_bytes
     Reader m_in;
     int m_revision = 0;
     std::vector<FieldDef> m_fields;
     std::vector<ValueClass> m_classes;
+    std::vector<quint64> m_limits; // most characters of each field; all bits set: no limit
     RowStore m_rows;
     qint64 m_highWater = -1;
 };
@@ -756,8 +771,14 @@ bool write(const MemTable& table, QByteArray* out, QString* errorText)
     const MemTable::Data& d = table.data();
     const RowStore& rows = d.rows;
     const int nf = int(d.fields.size());
-    Writer w(qsizetype(rows.order.size()) * (nf * 3 + 4) + qsizetype(rows.text.size()) + nf * 64 +
-             64);
+    // An upper bound of the size, so that the buffer never grows by copying: per row the list
+    // tags and the mark, per value its null flag, tag and at most 10 bytes, plus the texts.
+    quint64 bound = 64;
+    for (const FieldDef& f : d.fields)
+        bound += 64 + 3 * quint64(f.name.size() + f.displayLabel.size() + f.editMask.size() +
+                                  f.defaultExpression.size());
+    bound += quint64(rows.order.size()) * (11 + quint64(nf) * 12) + rows.text.size();
+    Writer w{qsizetype(bound)};
 
     w.bytes(Signature, sizeof Signature);
     w.integer(WriteRevision);
@@ -822,10 +843,12 @@ bool write(const MemTable& table, QByteArray* out, QString* errorText)
     return true;
 }
 
-bool read(MemTable& table, QByteArrayView bytes, QString* errorText, int* revision)
+namespace {
+
+bool readOwned(MemTable& table, QByteArray bytes, QString* errorText, int* revision)
 {
     MemTable::Data& d = table.data();
-    TableReader reader(bytes, d.fields);
+    TableReader reader(std::move(bytes), d.fields);
     const bool ok = reader.read();
     if (revision)
         *revision = reader.revision();
@@ -840,17 +863,42 @@ bool read(MemTable& table, QByteArrayView bytes, QString* errorText, int* revisi
     return true;
 }
 
+// The whole file, with room after it for the texts of rows added later.
+bool readWholeFile(QFile& file, QByteArray* bytes, QString* error)
+{
+    const qint64 size = file.size();
+    if (size > 0 && size < (qint64(1) << 40)) {
+        bytes->reserve(qsizetype(size + std::max<qint64>(size / 8, 1 << 16)));
+        bytes->resize(qsizetype(size));
+        const qint64 got = file.read(bytes->data(), size);
+        if (got >= 0)
+            bytes->truncate(qsizetype(got));
+    }
+    if (file.error() == QFileDevice::NoError)
+        bytes->append(file.readAll()); // whatever the size did not tell
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool read(MemTable& table, QByteArrayView bytes, QString* errorText, int* revision)
+{
+    return readOwned(table, bytes.toByteArray(), errorText, revision);
+}
+
 bool loadFile(MemTable& table, const QString& path, QString* errorText, int* revision)
 {
     QFile file(path);
     QString error;
     bool ok = false;
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            error = file.errorString();
-        else
-            ok = read(table, bytes, &error, revision);
+        QByteArray bytes;
+        if (readWholeFile(file, &bytes, &error))
+            ok = readOwned(table, std::move(bytes), &error, revision);
     } else {
         error = file.errorString();
     }

@@ -594,7 +594,7 @@ void TestTable::manyEditsAndDeletesKeepData()
     QCOMPARE(seen, 5 + 2000);
     // The deleted rows and replaced texts are gone from the storage, not just hidden.
     QVERIFY(t.data().rows.slotCount() < 6008);
-    QVERIFY(t.data().rows.deadText < t.data().rows.text.size());
+    QVERIFY(t.data().rows.deadText < quint64(t.data().rows.text.size()));
     QCOMPARE(t.recordCount(), seen);
     QByteArray bytes;
     QVERIFY(TableStream::write(t, &bytes));

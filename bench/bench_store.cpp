@@ -1,0 +1,285 @@
+// Benchmarks of the order table: load and save at 1,000, 10,000 and 100,000 orders, storing
+// one new order (with its safe save), filtering and sorting the browse list.
+//
+// bench_store --make-orders N TABLE [SQL] writes a table of N generated orders and, when SQL
+// is given, an SQL script that makes the same rows in a table "orders" (bench/compare_sqlite.sh).
+
+#include "platform/paths.h"
+#include "store/dm.h"
+#include "store/tabledefs.h"
+#include "store/tablestream.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace {
+
+// The values of one generated order, in the order table's field order.
+QVariantList generatedOrder(int i)
+{
+    static const char* const payers[] = {"Kovács és Társa Kft.", "Nagy Építőipari Zrt.",
+                                         "Szabó János e.v.",     "Tóth Ügyvédi Iroda",
+                                         "Horváth Bt.",          "Kiss Pál"};
+    static const char* const payees[] = {"Magyar Telekom Nyrt.",   "ELMŰ Nyrt.",
+                                         "Fővárosi Vízművek Zrt.", "NAV",
+                                         "Önkormányzat Budaörs",   "Molnár Fűtéstechnika Bt.",
+                                         "Varga Műszaki Kft."};
+    static const char* const banks[] = {"OTP Bank Nyrt.", "K&H Bank Zrt.", "Erste Bank Hungary",
+                                        "CIB Bank Zrt.", "Takarékbank Zrt."};
+    quint32 x = quint32(i) * 2654435761u + 12345u;
+    auto next = [&x](quint32 n) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x % n;
+    };
+    const int year = 2009 + int(next(4));
+    const int month = 1 + int(next(12));
+    const int day = 1 + int(next(28));
+    const QString date = QStringLiteral("%1.%2.%3")
+                             .arg(year)
+                             .arg(month, 2, 10, QLatin1Char('0'))
+                             .arg(day, 2, 10, QLatin1Char('0'));
+    auto digits = [&](int n) {
+        QString s;
+        for (int k = 0; k < n; ++k)
+            s += QChar(u'0' + char16_t(next(10)));
+        return s;
+    };
+    const bool oldLayout = next(2) == 1;
+    return {i,
+            date,
+            QString::fromUtf8(banks[next(5)]),
+            QString::fromUtf8(payers[next(6)]),
+            digits(next(2) ? 24 : 16),
+            next(4) == 0 ? digits(10) : QString(),
+            QString::fromUtf8(payees[next(7)]),
+            digits(16),
+            QString::number(1000 + next(900000)),
+            date,
+            QString::number(i % 100000),
+            next(5) == 0,
+            QStringLiteral("Számla %1/%2").arg(year).arg(next(9999)),
+            next(3) == 0 ? QStringLiteral("%1. havi díj").arg(month) : QString(),
+            int(next(10) != 0),
+            40000.0 + i / 100 + next(86400) / 86400.0,
+            int(next(4)),
+            oldLayout ? QStringLiteral("HU") : QString(),
+            oldLayout ? QStringLiteral("HU") : QString(),
+            oldLayout ? QStringLiteral("110") : QString(),
+            false,
+            next(3) == 0 ? QStringLiteral("BKR") : QString(),
+            true};
+}
+
+bool makeOrderTable(MemTable& t, int rows)
+{
+    t.close();
+    if (!t.setFields(orderTableFields()) || !t.open())
+        return false;
+    for (int i = 0; i < rows; ++i) {
+        if (!t.appendRecord(generatedOrder(i)))
+            return false;
+    }
+    return true;
+}
+
+// One program folder per table size, made once and shared by the benchmarks.
+struct Fixture {
+    QTemporaryDir dir;
+    Paths paths;
+};
+
+Fixture& fixture(int rows)
+{
+    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    auto& f = fixtures[rows];
+    if (!f) {
+        f = std::make_unique<Fixture>();
+        f->paths = Paths::forProgramFolder(f->dir.path());
+        f->paths.ensureFolders();
+        MemTable t;
+        if (!makeOrderTable(t, rows) || !TableStream::saveFile(t, f->paths.OrderFile))
+            std::fprintf(stderr, "could not make the %d-order table\n", rows);
+    }
+    return *f;
+}
+
+void BM_LoadOrderTable(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    TDM dm(f.paths);
+    for (auto _ : state) {
+        if (!dm.OpenOrderTable())
+            state.SkipWithError(dm.errorString().toUtf8().constData());
+        benchmark::DoNotOptimize(dm.MTable.recordCount());
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(f.paths.OrderFile).size());
+}
+
+void BM_SaveOrderTable(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    TDM dm(f.paths);
+    if (!dm.OpenOrderTable())
+        state.SkipWithError("open failed");
+    for (auto _ : state) {
+        if (!dm.SaveOrderTable())
+            state.SkipWithError(dm.errorString().toUtf8().constData());
+    }
+}
+
+// The serialising part of a save, without the file system.
+void BM_WriteOrderStream(benchmark::State& state)
+{
+    MemTable t;
+    makeOrderTable(t, int(state.range(0)));
+    for (auto _ : state) {
+        QByteArray bytes;
+        TableStream::write(t, &bytes);
+        benchmark::DoNotOptimize(bytes.size());
+    }
+}
+
+void BM_StoreNewOrder(benchmark::State& state)
+{
+    // A fresh copy of the table so that the shared fixture keeps its size.
+    const Fixture& f = fixture(int(state.range(0)));
+    QTemporaryDir dir;
+    Paths paths = Paths::forProgramFolder(dir.path());
+    paths.ensureFolders();
+    QFile::copy(f.paths.OrderFile, paths.OrderFile);
+    TDM dm(paths);
+    if (!dm.OpenOrderTable())
+        state.SkipWithError("open failed");
+    TOrderRecord order;
+    order.MegbizKelt = QStringLiteral("2010.05.15");
+    order.Atut_Nev = QStringLiteral("Kovács és Társa Kft.");
+    order.Jogos_nev = QStringLiteral("ELMŰ Nyrt.");
+    order.OSSZEG = QStringLiteral("125000");
+    order.NyomtUtolso = 40313.5;
+    int counter = 0;
+    for (auto _ : state) {
+        dm.CounterNumberTaken = true;
+        if (!dm.AppendCurrentOrder(order, counter))
+            state.SkipWithError(dm.errorString().toUtf8().constData());
+    }
+}
+
+void BM_FilterMonthOfOrders(benchmark::State& state)
+{
+    MemTable t;
+    makeOrderTable(t, int(state.range(0)));
+    for (auto _ : state) {
+        t.setFilter(QStringLiteral("(MegbizKelt = '2010.05*') AND (NyomtPld=0)"));
+        t.setFiltered(true);
+        benchmark::DoNotOptimize(t.recordCount());
+        t.setFiltered(false);
+    }
+}
+
+void BM_SortOrdersByName(benchmark::State& state)
+{
+    MemTable t;
+    makeOrderTable(t, int(state.range(0)));
+    bool descending = false;
+    for (auto _ : state) {
+        t.sortBy(QStringLiteral("Jogos_nev"), descending);
+        descending = !descending;
+    }
+}
+
+BENCHMARK(BM_LoadOrderTable)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveOrderTable)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteOrderStream)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreNewOrder)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterMonthOfOrders)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortOrdersByName)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+QByteArray sqlText(const QVariant& v)
+{
+    if (!v.isValid())
+        return "NULL";
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return "'" + v.toString().replace(QLatin1Char('\''), QLatin1String("''")).toUtf8() + "'";
+    case QMetaType::Bool:
+        return v.toBool() ? "1" : "0";
+    case QMetaType::Double:
+        return QByteArray::number(v.toDouble(), 'g', 17);
+    default:
+        return QByteArray::number(v.toLongLong());
+    }
+}
+
+// bench_store --make-orders N TABLE [SQL]
+int makeOrders(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fputs("usage: bench_store --make-orders N TABLE [SQL]\n", stderr);
+        return 2;
+    }
+    const int rows = std::atoi(argv[2]);
+    MemTable t;
+    QString error;
+    if (!makeOrderTable(t, rows) ||
+        !TableStream::saveFile(t, QString::fromLocal8Bit(argv[3]), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.isEmpty() ? t.errorString() : error));
+        return 1;
+    }
+    if (argc < 5)
+        return 0;
+    QFile sql(QString::fromLocal8Bit(argv[4]));
+    if (!sql.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 1;
+    QByteArray out = "CREATE TABLE orders (";
+    const auto& fields = orderTableFields();
+    for (size_t f = 0; f < fields.size(); ++f) {
+        const ValueClass c = fields[f].valueClass();
+        out += (f ? ", " : "") + fields[f].name.toLatin1() +
+               (fields[f].type == FieldType::AutoInc ? " INTEGER PRIMARY KEY"
+                : c == ValueClass::Text              ? " TEXT"
+                : c == ValueClass::Float             ? " REAL"
+                                                     : " INTEGER");
+    }
+    out += ");\nBEGIN;\n";
+    for (int i = 0; i < rows; ++i) {
+        const QVariantList values = generatedOrder(i);
+        out += "INSERT INTO orders VALUES (";
+        for (qsizetype k = 0; k < values.size(); ++k)
+            out += (k ? "," : "") + sqlText(values[k]);
+        out += ");\n";
+        if (out.size() > (1 << 20)) {
+            sql.write(out);
+            out.clear();
+        }
+    }
+    out += "COMMIT;\n";
+    sql.write(out);
+    return sql.flush() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--make-orders") == 0)
+        return makeOrders(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
