@@ -863,6 +863,8 @@ QVariant MemTable::value(const QString& field) const
 
 QVariant MemTable::value(int f) const
 {
+    if (!checkOpen(*d))
+        return {};
     if (f < 0 || f >= fieldCount()) {
         d->error = QStringLiteral("Field index out of range");
         return {};

@@ -501,6 +501,8 @@ void TestTable::errorsOnClosedTableAndMissingFields()
     QVERIFY(!t.sortBy(QStringLiteral("Nincs")));
     t.close();
     QCOMPARE(t.recordCount(), -1);
+    QVERIFY(!t.value(QStringLiteral("Nev")).isValid());
+    QCOMPARE(t.errorString(), QStringLiteral("Cannot perform this operation on a closed dataset"));
     QVERIFY(!t.append());
     QVERIFY(!t.edit());
     QVERIFY(!t.first());
