@@ -106,5 +106,10 @@ void ApplyFormTypeToPrinter(TFormPrinter& printer, int formType, const Settings&
 {
     printer.LaserForm = formType > 1;
     printer.FineShift = settings.NewShift;
+    // With no printer installed there is nothing to give paper to, and telling the user at
+    // every new order that "the chosen printer" is unusable would only nag: printing itself
+    // checks the printer and says so then.
+    if (printer.Printers.isEmpty())
+        return;
     printer.SelectPrinter(printer.PrinterIndex);
 }

@@ -135,8 +135,10 @@ GSTmp $d/gstmp
 Grp lp
 EOF
     # The device URI names the queue's configuration file (cups-pdf:/NAME reads cups-pdf-NAME.conf).
+    # pdftocairo turns the job into PostScript with its fonts kept, so the letters can be read
+    # back from the PDF that comes out; the default renderer leaves only glyph shapes.
     if ! lpadmin -p "$ZORBATIN_CUPS_PRINTER" -E -v "cups-pdf:/$ZORBATIN_CUPS_PRINTER" \
-        -P "$ppd" >"$d/log/lpadmin.out" 2>&1; then
+        -P "$ppd" -o pdftops-renderer-default=pdftocairo >"$d/log/lpadmin.out" 2>&1; then
         ZORBATIN_CUPS_SKIP="lpadmin could not add the PDF printer: $(tr '\n' ' ' <"$d/log/lpadmin.out")"
         return 1
     fi

@@ -168,13 +168,15 @@ void TestCupsPrint::orderComesOutOfTheQueue()
     const QString pdf = QDir(m_out).filePath(produced.first());
     QTRY_COMPARE_WITH_TIMEOUT(pdfPages(pdf), 1, 30000);
 
-    // Something stands on the page. The queue's conversions (PDF to PostScript to PDF) keep
-    // neither the letters' codes nor their exact boxes, so places are checked on Qt's own
-    // PDF output (tst_pdfprint) rather than here.
+    // The queue keeps the fonts (see cups-env.sh), so the letters read back.
     if (!pdftotextProgram().isEmpty()) {
         const QList<PdfPage> pages = readPdfWords(pdf);
         QCOMPARE(pages.size(), 1);
-        QVERIFY(pages.first().words.size() > 20);
+        QStringList words;
+        for (const PdfWord& w : pages.first().words)
+            words.append(w.text);
+        QVERIFY2(words.contains(QStringLiteral("NAGY")), qPrintable(words.join(' ')));
+        QVERIFY(words.contains(QStringLiteral("KISS")));
     }
     QVERIFY(messages.shown.isEmpty());
 }

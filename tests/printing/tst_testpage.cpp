@@ -93,6 +93,7 @@ private Q_SLOTS:
     void failureAbandonsJob();
     void applyFormTypeToPrinter_data();
     void applyFormTypeToPrinter();
+    void formTypeWithoutPrinters();
 };
 
 void TestTestPage::sampleValues_data()
@@ -287,6 +288,20 @@ void TestTestPage::applyFormTypeToPrinter()
         QCOMPARE(page.system.current, 1);
         QCOMPARE(page.system.printers.at(1).paper, paper);
     }
+}
+
+void TestTestPage::formTypeWithoutPrinters()
+{
+    RecordingPrintSystem system;
+    system.printers.clear();
+    ScriptedMessages messages;
+    TFormPrinter printer(system, messages);
+    Settings settings;
+    settings.NewShift = true;
+    ApplyFormTypeToPrinter(printer, 2, settings);
+    QVERIFY(printer.LaserForm);
+    QVERIFY(printer.FineShift);
+    QVERIFY(messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestTestPage)
