@@ -321,12 +321,19 @@ int asciiCompareCaseInsensitive(const char* a, qsizetype na, const char* b, qsiz
     return na == nb ? 0 : (na < nb ? -1 : 1);
 }
 
+// The sort compares texts by their case-folded form; for 7-bit texts that is the ASCII
+// lower case, which asciiCompareCaseInsensitive compares without decoding.
+QString foldedText(const Data& d, quint64 cell)
+{
+    return decodeText(d, cell).toCaseFolded();
+}
+
 int compareTexts(const Data& d, quint64 a, quint64 b)
 {
     if (!textNonAscii(a) && !textNonAscii(b))
         return asciiCompareCaseInsensitive(d.rows.textData(a), qsizetype(textLength(a)),
                                            d.rows.textData(b), qsizetype(textLength(b)));
-    const int c = decodeText(d, a).compare(decodeText(d, b), Qt::CaseInsensitive);
+    const int c = foldedText(d, a).compare(foldedText(d, b));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -367,17 +374,18 @@ void sortRows(Data& d)
         pos[i] = quint32(i);
     const bool desc = d.sortDesc;
     if (d.classes[size_t(f)] == ValueClass::Text) {
-        // Decode each text once; pure 7-bit texts compare without decoding.
-        std::vector<QString> keys(n);
+        // Fold each text once; two pure 7-bit texts compare without it.
         std::vector<quint8> simple(n);
+        bool anyNonAscii = false;
         for (size_t i = 0; i < n; ++i) {
             const quint32 slot = order[i];
-            if (d.rows.isNull(slot, f))
-                continue;
-            const quint64 cell = d.rows.cell(slot, f);
-            simple[i] = textNonAscii(cell) ? 0 : 1;
-            if (!simple[i])
-                keys[i] = decodeText(d, cell);
+            simple[i] = d.rows.isNull(slot, f) || !textNonAscii(d.rows.cell(slot, f));
+            anyNonAscii = anyNonAscii || !simple[i];
+        }
+        std::vector<QString> keys(anyNonAscii ? n : 0);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (!d.rows.isNull(order[i], f))
+                keys[i] = foldedText(d, d.rows.cell(order[i], f));
         }
         auto cmp = [&](quint32 x, quint32 y) {
             const quint32 sx = order[x], sy = order[y];
@@ -389,9 +397,7 @@ void sortRows(Data& d)
                 return asciiCompareCaseInsensitive(d.rows.textData(cx), qsizetype(textLength(cx)),
                                                    d.rows.textData(cy), qsizetype(textLength(cy)));
             }
-            const QString kx = simple[x] ? decodeText(d, d.rows.cell(sx, f)) : keys[x];
-            const QString ky = simple[y] ? decodeText(d, d.rows.cell(sy, f)) : keys[y];
-            const int c = kx.compare(ky, Qt::CaseInsensitive);
+            const int c = keys[x].compare(keys[y]);
             return c < 0 ? -1 : (c > 0 ? 1 : 0);
         };
         std::stable_sort(pos.begin(), pos.end(), [&](quint32 x, quint32 y) {
