@@ -1,6 +1,7 @@
 #include "store/tablestream.h"
 
 #include "platform/cp1250.h"
+#include "platform/largepages.h"
 #include "platform/safefile.h"
 #include "store/table.h"
 #include "store/table_p.h"
@@ -556,6 +557,8 @@ private:
                 m_rows.nulls.reserve(m_rows.nulls.size() + rows * size_t(m_rows.fieldCount));
                 m_rows.marks.reserve(m_rows.marks.size() + rows);
                 m_rows.order.reserve(m_rows.order.size() + rows);
+                adviseLargePages(m_rows.cells.data(), m_rows.cells.capacity() * sizeof(quint64));
+                adviseLargePages(m_rows.nulls.data(), m_rows.nulls.capacity());
             }
         }
         return m_in.listEnd();
@@ -667,7 +670,11 @@ private:
 
 class Writer {
 public:
-    explicit Writer(qsizetype expected) { m_buf.resize(std::max<qsizetype>(expected, 256)); }
+    explicit Writer(qsizetype expected)
+    {
+        m_buf.resize(std::max<qsizetype>(expected, 256));
+        adviseLargePages(m_buf.data(), size_t(m_buf.size()));
+    }
 
     QByteArray take()
     {
@@ -870,6 +877,7 @@ bool readWholeFile(QFile& file, QByteArray* bytes, QString* error)
     if (size > 0 && size < (qint64(1) << 40)) {
         bytes->reserve(qsizetype(size + std::max<qint64>(size / 8, 1 << 16)));
         bytes->resize(qsizetype(size));
+        adviseLargePages(bytes->data(), size_t(bytes->capacity()));
         const qint64 got = file.read(bytes->data(), size);
         if (got >= 0)
             bytes->truncate(qsizetype(got));
