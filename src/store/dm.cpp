@@ -90,6 +90,14 @@ bool TDM::AppendCurrentOrder(TOrderRecord& order, int& utolsoBizSzam)
         m_error = QStringLiteral("Cannot perform this operation on a closed dataset");
         return false;
     }
+    // A table without the order fields (a foreign file) cannot take the order; find that out
+    // before a document number is used up.
+    for (const FieldDef& f : orderTableFields()) {
+        if (MTable.fieldIndex(f.name) < 0) {
+            m_error = QStringLiteral("Field '%1' not found").arg(f.name);
+            return false;
+        }
+    }
     if (CounterNumberTaken) {
         ++utolsoBizSzam;
         order.BizonylatSz = cutTo(QString::number(utolsoBizSzam), 8);

@@ -255,11 +255,15 @@ void TestDM::loadCurrentOrderOfForeignTable()
     dm.LoadCurrentOrder(order);
     QCOMPARE(order.Kozlemeny, QString(25, QLatin1Char('k')));
     QCOMPARE(order.OSSZEG, QString());
-    // Storing into a table without the program's fields fails and says why.
-    int counter = 0;
+    // Storing into a table without the program's fields fails, says why and uses up no
+    // document number.
+    int counter = 41;
+    dm.CounterNumberTaken = true;
     QVERIFY(!dm.AppendCurrentOrder(order, counter));
     QCOMPARE(dm.errorString(), QStringLiteral("Field 'MegbizKelt' not found"));
     QCOMPARE(dm.MTable.recordCount(), 1);
+    QCOMPARE(counter, 41);
+    QVERIFY(dm.CounterNumberTaken);
 }
 
 void TestDM::partyRemittanceText()
