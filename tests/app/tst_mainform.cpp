@@ -1,7 +1,9 @@
 // Start-up and shutdown of the main window over a temporary program folder.
 
+#include "app/formsreminder.h"
 #include "app/mainform.h"
 #include "app/tipdialog.h"
+#include "app/weblinks.h"
 #include "app/zorbatin.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
@@ -10,6 +12,7 @@
 #include "settings/inifile.h"
 #include "tempprogramfolder.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QLockFile>
@@ -60,6 +63,7 @@ private Q_SLOTS:
     void formsReminder_data();
     void formsReminder();
     void hintsGoToTheThirdPanel();
+    void webPagesAndFormOrdering();
     void secondCopyIsRefused();
     void monthlyBackupAtStartUp();
 };
@@ -222,11 +226,40 @@ void TestMainForm::hintsGoToTheThirdPanel()
     TempProgramFolder folder;
     Run run(folder.paths());
     run.start();
-    run.form->showHint(QStringLiteral("|Új átutalási megbízás készítése"));
+    // Hovering a menu item sends its hint to the window, as Qt does for the mouse.
+    auto hover = [&](const QString& caption) {
+        for (QAction* a : run.form->findChildren<QAction*>()) {
+            if (a->text() == caption)
+                return a->showStatusText(run.form.get());
+        }
+        return false;
+    };
+    QVERIFY(hover(QStringLiteral("Új megbízás készítése...")));
     QCOMPARE(run.form->statusPanelText(2), QStringLiteral("Új átutalási megbízás készítése"));
-    run.form->showHint(QStringLiteral("Rövid rendszerinformáció az átutalásokkal"));
-    QCOMPARE(run.form->statusPanelText(2), QStringLiteral("Rövid rendszerinformáció az átutalásokkal"));
+    QVERIFY(hover(QStringLiteral("Rendszerinformáció")));
+    QCOMPARE(run.form->statusPanelText(2),
+             QStringLiteral("Rövid rendszerinformáció az átutalásokkal és a számítógéppel "
+                            "kapcsolatban"));
     QCOMPARE(longHint(QStringLiteral("a|b|c")), QStringLiteral("b|c"));
+}
+
+void TestMainForm::webPagesAndFormOrdering()
+{
+    TempProgramFolder folder;
+    Run run(folder.paths());
+    run.start();
+    for (int tag : {321, 322, 323, 324})
+        run.form->openWebPage(tag);
+    QCOMPARE(run.desktop.urls, (QStringList{WebLinks::MakerHome, WebLinks::ProgramHome,
+                                            WebLinks::FormOrdering})); // 324 opens nothing
+
+    TPF1CVenniForm reminder(run.desktop);
+    reminder.LMDSimpleLabel1MouseDown();
+    QCOMPARE(run.desktop.urls.last(), WebLinks::FormOrdering);
+    QCOMPARE(reminder.result(), int(QDialog::Accepted));
+
+    run.form->Sg2Click();
+    QCOMPARE(run.desktop.helpTopics, QStringList{QString()});
 }
 
 void TestMainForm::secondCopyIsRefused()
