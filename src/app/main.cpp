@@ -24,8 +24,7 @@ int main(int argc, char** argv)
     // Qt's own buttons and dialogs speak Hungarian too.
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Hungarian), QStringLiteral("qtbase"),
-                          QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
     const Paths paths = Paths::forRunningProgram();

@@ -70,9 +70,8 @@ TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_ap
 
     m_adatBe = std::make_unique<TAdatBeForm>(m_app.paths, m_app.settings, m_app.dm, m_app.messages,
                                              m_app.desktop, m_app.dialogs, this);
-    m_adatBe->setApplyFormTypeToPrinter([this](int type) {
-        ApplyFormTypeToPrinter(*m_app.printer, type, m_app.settings);
-    });
+    m_adatBe->setApplyFormTypeToPrinter(
+        [this](int type) { ApplyFormTypeToPrinter(*m_app.printer, type, m_app.settings); });
 }
 
 TMainForm::~TMainForm() = default;
@@ -144,15 +143,13 @@ void TMainForm::buildMenu()
     QMenu* mentesek = eszkozok->addMenu(QStringLiteral("Biztonsági mentések"));
     pending(mentesek, QStringLiteral("Biztonsági mentés készítése"), {}, {})->setData(5);
     // Restoring is not offered: nothing enables this item.
-    pending(mentesek, QStringLiteral("Adatvisszaállítás biztonsági mentésből"), {}, {})
-        ->setData(6);
+    pending(mentesek, QStringLiteral("Adatvisszaállítás biztonsági mentésből"), {}, {})->setData(6);
     eszkozok->addSeparator();
     QMenu* export_ = eszkozok->addMenu(QStringLiteral("Adatok Exportálása"));
     export_->menuAction()->setStatusTip(QStringLiteral("|Exportálás állományba (TXT,ADT)"));
     pending(export_, QStringLiteral("Adatbázis tabulált elválasztású CSV állományba"), {}, {})
         ->setData(1);
-    pending(export_, QStringLiteral("Adatbázisállományról másolat készítése"), {}, {})
-        ->setData(2);
+    pending(export_, QStringLiteral("Adatbázisállományról másolat készítése"), {}, {})->setData(2);
     pending(eszkozok, QStringLiteral("Adatok Importálása..."), {}, {});
 
     QMenu* sugo = menuBar()->addMenu(QStringLiteral("Súgó"));
@@ -202,8 +199,8 @@ void TMainForm::buildSidePanel()
     const QColor maroon(0x80, 0, 0);
     const QColor navy(0, 0, 0x80);
     const Link table[] = {
-        {"LabelL1", "Image2", QStringLiteral("Új megbízás készítése"), maroon,
-         QStyle::SP_FileIcon, &TMainForm::jmegbzsksztse1Click},
+        {"LabelL1", "Image2", QStringLiteral("Új megbízás készítése"), maroon, QStyle::SP_FileIcon,
+         &TMainForm::jmegbzsksztse1Click},
         {"LabelL2", "Image5", QStringLiteral("Tallózás a tárolt \nadatok közt"), navy,
          QStyle::SP_FileDialogDetailedView, nullptr},
         {"LabelL4", "Image1", QStringLiteral("Átutalás keresése"), navy,
@@ -347,9 +344,9 @@ void TMainForm::openOrCreateTables()
     for (const Table& t : tables) {
         if (QFileInfo::exists(t.file)) {
             if (!(m_app.dm.*t.open)())
-                m_app.messages.error(QStringLiteral("HIBA"),
-                                     t.damaged + QDir::toNativeSeparators(t.file) +
-                                         QLatin1Char(']'));
+                m_app.messages.error(QStringLiteral("HIBA"), t.damaged +
+                                                                 QDir::toNativeSeparators(t.file) +
+                                                                 QLatin1Char(']'));
             continue;
         }
         QString error;
@@ -408,8 +405,8 @@ bool TMainForm::orderTableUsable()
 
 void TMainForm::jmegbzsksztse1Click()
 {
-    PrintOrCollectFlow flow(m_app.settings, m_app.paths, m_app.dm, *m_app.printer,
-                            m_app.messages, m_app.dialogs);
+    PrintOrCollectFlow flow(m_app.settings, m_app.paths, m_app.dm, *m_app.printer, m_app.messages,
+                            m_app.dialogs);
     PrintOrCollectFlow::Result result;
     do {
         ShowRecordCount();

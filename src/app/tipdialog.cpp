@@ -86,18 +86,18 @@ QStringList TTipDialog::tips()
         QStringLiteral("Ajánlott minden héten vagy hónapban biztonsági mentést készíteni "
                        "adatairól, majd ezt lemezre vagy CD-re is elmenteni."),
         QStringLiteral("A program támogatja a lézer és tintasugaras nyomtatókat is, ezen "
-                       "nyomtatókban a PF.1/C nyomtatvány használható, mely megrendelhető a ")
-            + web
-            + QStringLiteral(" Internetcímen vagy kattintson a Súgó menü, \"Nyomtatvány "
-                             "rendelés\" pontjára."),
+                       "nyomtatókban a PF.1/C nyomtatvány használható, mely megrendelhető a ") +
+            web +
+            QStringLiteral(" Internetcímen vagy kattintson a Súgó menü, \"Nyomtatvány "
+                           "rendelés\" pontjára."),
         QStringLiteral("Amennyiben néhány funkciót máshogy szeretne használni, mint azt a "
                        "programban látja, a program testreszabásához több lehetőséget is talál "
                        "a beállítások ablakban."),
-        QStringLiteral("A program legújabb változata mindig megtalálható a ") + web
-            + QStringLiteral(" címen."),
+        QStringLiteral("A program legújabb változata mindig megtalálható a ") + web +
+            QStringLiteral(" címen."),
         QStringLiteral("Kedvezményes áron rendelhet PF.1/C nyomtatványt az Merovan-től lézer és "
-                       "tintasugaras nyomtatókhoz a  ")
-            + web + QStringLiteral("  Internetcímen."),
+                       "tintasugaras nyomtatókhoz a  ") +
+            web + QStringLiteral("  Internetcímen."),
     };
 }
 

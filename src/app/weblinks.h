@@ -14,10 +14,14 @@ inline const QString MakerAddress = QStringLiteral("www.merovan.example");
 inline QString forTag(int tag)
 {
     switch (tag) {
-    case 321: return MakerHome;
-    case 322: return ProgramHome;
-    case 323: return FormOrdering;
-    default: return {};
+    case 321:
+        return MakerHome;
+    case 322:
+        return ProgramHome;
+    case 323:
+        return FormOrdering;
+    default:
+        return {};
     }
 }
 } // namespace WebLinks

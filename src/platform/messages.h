@@ -40,5 +40,5 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(Messages::Buttons)
 class QtMessages final : public Messages {
 protected:
     Button ask(const QString& caption, const QString& text, Icon icon, Buttons buttons,
-                Button defaultButton) override;
+               Button defaultButton) override;
 };

@@ -53,8 +53,8 @@ TPrnUzenetForm::TPrnUzenetForm(QWidget* parent) : QDialog(parent)
     m_printer = new QLabel(this);
     m_printer->setObjectName(QStringLiteral("DefPrnL"));
     m_printer->setFrameStyle(QFrame::Box | QFrame::Plain);
-    auto* reminder = new QLabel(
-        QStringLiteral("Ne feledje aláírni a kinyomtatott átutalási megbízást!"), this);
+    auto* reminder =
+        new QLabel(QStringLiteral("Ne feledje aláírni a kinyomtatott átutalási megbízást!"), this);
     reminder->setObjectName(QStringLiteral("Label2"));
     reminder->setStyleSheet(QStringLiteral("color: #800000;"));
 
@@ -106,10 +106,10 @@ TMentesHaKellForm::TMentesHaKellForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TMentesHaKellForm"));
     setWindowTitle(QStringLiteral("Zorbatin - Megbízás tárolása"));
-    auto* text = tenPointLabel(
-        QStringLiteral("A kitöltött megbízást szeretné tárolni a nyilvántartásban\n"
-                       "a késöbbi felhasználás érdekében?"),
-        this);
+    auto* text =
+        tenPointLabel(QStringLiteral("A kitöltött megbízást szeretné tárolni a nyilvántartásban\n"
+                                     "a késöbbi felhasználás érdekében?"),
+                      this);
     auto* no = new QPushButton(QStringLiteral("Nem"), this);
     no->setObjectName(QStringLiteral("Button2"));
     auto* yes = new QPushButton(QStringLiteral("Igen, megbízás tárolása"), this);
@@ -159,8 +159,7 @@ PrintOrCollectFlow::AskResult PrintOrCollectFlow::AskPrintOrCollect()
     const int choice = m_dialogs.exec(dialog);
     if (choice != AskPrint)
         return choice == AskCollect ? AskCollect : AskCancel;
-    if (m_settings.DefaultPrinter.isEmpty() ||
-        !m_printer.IsPrinterUsable(m_printer.PrinterIndex)) {
+    if (m_settings.DefaultPrinter.isEmpty() || !m_printer.IsPrinterUsable(m_printer.PrinterIndex)) {
         m_messages.error(
             QStringLiteral("Nyomtatási HIBA"),
             QStringLiteral("A nyomtatáskor hiba történt, nem állított be nyomtatót vagy nincs "

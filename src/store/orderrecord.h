@@ -18,16 +18,16 @@ struct TOrderRecord {
     QString ErtekNap;      // 10
     QString BizonylatSz;   // 8
     bool KozlHIVSZ = false;
-    QString Kozlemeny;     // 25
-    QString Kozl2;         // 27
+    QString Kozlemeny; // 25
+    QString Kozl2;     // 27
     quint16 NyomtPld = 0;
     double NyomtUtolso = 0; // days since 1899-12-30, time of day as fraction
     quint8 AtutTipus = 0;
-    QString AtutOrszK;     // 2
-    QString JogosOrszK;    // 2
-    QString JogcKod;       // 3
+    QString AtutOrszK;  // 2
+    QString JogosOrszK; // 2
+    QString JogcKod;    // 3
     bool VIBER = false;
-    QString FizRendszer;   // 5
+    QString FizRendszer; // 5
 
     // Capacities of the text fields, by field name.
     static int capacity(const QString& fieldName);

@@ -88,7 +88,8 @@ void TestDialogToCups::printedOrderComesOutOfTheQueue()
         f.OKClick();
         return f.result();
     });
-    dialogs.on(QStringLiteral("TPrnUzenetForm"), [](QDialog&) { return int(TPrnUzenetForm::Print); });
+    dialogs.on(QStringLiteral("TPrnUzenetForm"),
+               [](QDialog&) { return int(TPrnUzenetForm::Print); });
 
     const QStringList before = pdfFiles(out);
     form.jmegbzsksztse1Click();

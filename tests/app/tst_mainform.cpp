@@ -272,22 +272,26 @@ void TestMainForm::secondCopyIsRefused()
     QVERIFY(lockProgramFolder(folder.paths()));
 
     // A lock left by a copy that was killed does not block the next start.
-    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.lock"),
-                             "2147483000\nzorbatin\n" + QSysInfo::machineHostName().toUtf8() +
-                                 "\n"));
+    QVERIFY(
+        folder.writeFile(QStringLiteral("zorbatin.lock"),
+                         "2147483000\nzorbatin\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
     QVERIFY(lockProgramFolder(folder.paths()));
 }
 
 void TestMainForm::monthlyBackupAtStartUp()
 {
     TempProgramFolder folder;
-    { Run run(folder.paths()); run.start(); QVERIFY(run.form->close()); }
+    {
+        Run run(folder.paths());
+        run.start();
+        QVERIFY(run.form->close());
+    }
     // The first start had nothing to copy; the second copies the files of the first.
     Run run(folder.paths());
     run.start();
     const QDate today = QDate::currentDate();
-    const QString stem = folder.paths().BackupFolder +
-                         QStringLiteral("/%1_%2").arg(today.year()).arg(today.month());
+    const QString stem =
+        folder.paths().BackupFolder + QStringLiteral("/%1_%2").arg(today.year()).arg(today.month());
     QCOMPARE(QFileInfo(stem + QStringLiteral(".DB")).size(),
              QFileInfo(folder.paths().OrderFile).size());
     QVERIFY(QFile::exists(stem + QStringLiteral(".FDB")));

@@ -162,7 +162,7 @@ void TestNewOrder::printedOrderIsStoredAndDrawn()
     run.dialogs.on(QStringLiteral("TPrnUzenetForm"), [](QDialog& d) {
         auto& prn = static_cast<TPrnUzenetForm&>(d);
         return prn.printerName() == QStringLiteral(" Recording ") ? TPrnUzenetForm::Print
-                                                                   : TPrnUzenetForm::Cancel;
+                                                                  : TPrnUzenetForm::Cancel;
     });
 
     run.form->jmegbzsksztse1Click();
@@ -182,7 +182,8 @@ void TestNewOrder::printedOrderIsStoredAndDrawn()
     QVERIFY2(drawn.startsWith(QStringLiteral("KOVÁCS ÉS TÁRSA KFT.")), qPrintable(drawn));
     IniFile ini;
     ini.load(folder.paths().SettingsFile);
-    QCOMPARE(ini.value(QStringLiteral("Main"), QStringLiteral("AUNyomtatva")).value_or(QString()), QStringLiteral("1"));
+    QCOMPARE(ini.value(QStringLiteral("Main"), QStringLiteral("AUNyomtatva")).value_or(QString()),
+             QStringLiteral("1"));
 }
 
 void TestNewOrder::printedWithoutStoring()

@@ -14,8 +14,8 @@ Messages::Button ScriptedMessages::ask(const QString& caption, const QString& te
     if (!m_script.isEmpty()) {
         const Step step = m_script.takeFirst();
         if (!text.contains(step.expectedText))
-            QTest::qFail(qPrintable(QStringLiteral("unexpected message box: ") + text),
-                         __FILE__, __LINE__);
+            QTest::qFail(qPrintable(QStringLiteral("unexpected message box: ") + text), __FILE__,
+                         __LINE__);
         return step.answer;
     }
     for (Button b : {Ok, Yes, Cancel, No}) {

@@ -26,7 +26,7 @@ struct CliNeedsGui {
 };
 
 // Helpers shared by the commands.
-int cliFail(const QString& errorText);         // prints the text to standard error, returns 1
-int cliUsage(const char* usage);               // prints the usage to standard error, returns 2
-void cliPrint(const QByteArray& utf8);         // writes to standard output as is
+int cliFail(const QString& errorText); // prints the text to standard error, returns 1
+int cliUsage(const char* usage);       // prints the usage to standard error, returns 2
+void cliPrint(const QByteArray& utf8); // writes to standard output as is
 QByteArray cliReadStandardInput();
