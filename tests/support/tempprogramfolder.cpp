@@ -25,8 +25,3 @@ QByteArray TempProgramFolder::readFile(const QString& relative) const
     QFile f(path(relative));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-QString testDataFile(const QString& name)
-{
-    return qEnvironmentVariable("ZORBATIN_SOURCE_DIR") + QStringLiteral("/tests/data/") + name;
-}

@@ -20,6 +20,3 @@ private:
     QTemporaryDir m_dir;
     Paths m_paths;
 };
-
-// The path of a checked-in fixture under tests/data.
-QString testDataFile(const QString& name);
