@@ -161,7 +161,14 @@ TAdatBeForm::TAdatBeForm(const Paths& paths, const Settings& settings, TDM& dm, 
     showRequiredMarks(m_settings.KotelezoTest);
 }
 
-TAdatBeForm::~TAdatBeForm() = default;
+TAdatBeForm::~TAdatBeForm()
+{
+    // A dialog destroyed while shown hides itself on the way out, and the focus leaving an
+    // edited combo box makes it signal; by then this object's members are gone, so its
+    // controls must no longer reach its handlers.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
 
 void TAdatBeForm::buildControls()
 {
