@@ -5,6 +5,7 @@
 // against. For boxed fields (cells) x is the position handed to TextInCells; the first
 // character stands one 5 mm box further right.
 
+#include "platform/recordingprintsystem.h"
 #include "printing/layout.h"
 
 #include <QList>
@@ -184,5 +185,14 @@ inline QList<ExpectedText> expectedTexts(int formType, const FormValues& values,
         for (qsizetype i = 0; i < value->size(); ++i)
             texts.append({(x + 5 * int(i + 1)) * pixelsPerMm, y * pixelsPerMm, value->mid(i, 1)});
     }
+    return texts;
+}
+
+// The texts a recording printer received, in drawing order, to compare with expectedTexts.
+inline QList<ExpectedText> drawnTexts(const RecordingPrintSystem& system)
+{
+    QList<ExpectedText> texts;
+    for (const auto& call : system.callsOf(RecordingPrintSystem::Op::Text))
+        texts.append({call.x, call.y, call.text});
     return texts;
 }

@@ -81,14 +81,6 @@ FormValues standardTexts()
     return v;
 }
 
-QList<ExpectedText> drawnTexts(const RecordingPrintSystem& system)
-{
-    QList<ExpectedText> texts;
-    for (const auto& call : system.callsOf(Op::Text))
-        texts.append({call.x, call.y, call.text});
-    return texts;
-}
-
 QList<int> fontSizes(const RecordingPrintSystem& system)
 {
     QList<int> sizes;

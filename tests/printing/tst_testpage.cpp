@@ -48,14 +48,6 @@ FormValues sampleTexts()
     return v;
 }
 
-QList<ExpectedText> drawnTexts(const RecordingPrintSystem& system)
-{
-    QList<ExpectedText> texts;
-    for (const auto& call : system.callsOf(Op::Text))
-        texts.append({call.x, call.y, call.text});
-    return texts;
-}
-
 // The printer, the options page's choices and the stored settings of one test.
 struct Page {
     Page()
