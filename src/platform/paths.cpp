@@ -4,12 +4,25 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+// The lock is found by its path, so symbolic links are resolved: every path to the folder then
+// meets the same lock.
+QString lockFileIn(const QString& folder)
+{
+    const QFileInfo info(folder);
+    return (info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath())) +
+           QStringLiteral("/zorbatin.lock");
+}
+
+} // namespace
+
 Paths Paths::forProgramFolder(const QString& folder, const QString& programName)
 {
     Paths p;
     p.ProgramFolder = QDir::cleanPath(QDir(folder).absolutePath()) + QLatin1Char('/');
-    p.OrderFile = p.ProgramFolder + QStringLiteral("DB/MEGBIZAS.DB");
-    p.PartyFile = p.ProgramFolder + QStringLiteral("DB/FELEK.DB");
+    p.OrderFile = p.dataFolder() + QStringLiteral("/MEGBIZAS.DB");
+    p.PartyFile = p.dataFolder() + QStringLiteral("/FELEK.DB");
     p.V3OrderFile = p.ProgramFolder + QStringLiteral("MEGBIZAS.ADT");
     p.BankList = p.ProgramFolder + QStringLiteral("BANKOK.LST");
     p.CountryList = p.ProgramFolder + QStringLiteral("ORSZKODOK.LST");
@@ -17,7 +30,9 @@ Paths Paths::forProgramFolder(const QString& folder, const QString& programName)
     p.BackupFolder = p.ProgramFolder + QStringLiteral("DB_MENTES");
     p.SettingsFile = p.ProgramFolder + programName + QStringLiteral(".INI");
     p.HelpFolder = p.ProgramFolder + QStringLiteral("help");
-    p.LockFile = p.ProgramFolder + programName + QStringLiteral(".lock");
+    // One name whatever the program file is called: every copy in the folder shares the tables
+    // in DB/, and zorbatin-cli finds the lock from a data file's path alone.
+    p.LockFile = lockFileIn(p.ProgramFolder);
     return p;
 }
 
@@ -27,10 +42,22 @@ Paths Paths::forRunningProgram()
     return forProgramFolder(exe.absolutePath(), exe.completeBaseName());
 }
 
+QString Paths::lockFileOf(const QString& dataFile)
+{
+    QFileInfo folder(QFileInfo(dataFile).absolutePath());
+    if (folder.exists())
+        folder.setFile(folder.canonicalFilePath());
+    if (folder.fileName().compare(DataFolderName, Qt::CaseInsensitive) == 0)
+        folder.setFile(folder.path());
+    while (!folder.isDir() && folder.path() != folder.filePath())
+        folder.setFile(folder.path());
+    return lockFileIn(folder.filePath());
+}
+
 bool Paths::ensureFolders() const
 {
     QDir root(ProgramFolder);
-    const bool db = root.mkpath(QStringLiteral("DB"));
+    const bool db = root.mkpath(DataFolderName);
     const bool backup = root.mkpath(QStringLiteral("DB_MENTES"));
     return db && backup;
 }

@@ -25,8 +25,20 @@ struct CliNeedsGui {
     explicit CliNeedsGui(const char* commandName);
 };
 
+// A command that changes a file names it from its words (empty: this call changes nothing).
+// The dispatcher then reads standard input first, if the command reads it, and holds the lock
+// that guards the file while the command reads, changes and saves it, so that the program and
+// other commands never overwrite each other's changes:
+//   static CliChangesFile changes("add-order", &cliFileArgument, CliChangesFile::ReadsInput);
+struct CliChangesFile {
+    enum Input { NoInput, ReadsInput };
+    CliChangesFile(const char* commandName, QString (*file)(const QStringList& args),
+                   Input input = NoInput);
+};
+
 // Helpers shared by the commands.
-int cliFail(const QString& errorText); // prints the text to standard error, returns 1
-int cliUsage(const char* usage);       // prints the usage to standard error, returns 2
-void cliPrint(const QByteArray& utf8); // writes to standard output as is
+QString cliFileArgument(const QStringList& args); // the last word that is not an --option
+int cliFail(const QString& errorText);            // prints the text to standard error, returns 1
+int cliUsage(const char* usage);                  // prints the usage to standard error, returns 2
+void cliPrint(const QByteArray& utf8);            // writes to standard output as is
 QByteArray cliReadStandardInput();

@@ -88,5 +88,8 @@ int settingsCommand(const QStringList& args)
 }
 
 const CliRegistration registration({"settings", kUsage, &settingsCommand});
+const CliChangesFile changes("settings", [](const QStringList& args) {
+    return args.contains(QLatin1String("--save")) ? cliFileArgument(args) : QString();
+});
 
 } // namespace

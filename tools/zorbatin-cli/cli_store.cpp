@@ -280,5 +280,8 @@ const CliRegistration dumpRegistration({"dump", kDumpUsage, &dumpCommand});
 const CliRegistration writeRegistration({"write", kWriteUsage, &writeCommand});
 const CliRegistration countRegistration({"count", kCountUsage, &countCommand});
 const CliRegistration addOrderRegistration({"add-order", kAddOrderUsage, &addOrderCommand});
+const CliChangesFile createChanges("create", &cliFileArgument);
+const CliChangesFile writeChanges("write", &cliFileArgument, CliChangesFile::ReadsInput);
+const CliChangesFile addOrderChanges("add-order", &cliFileArgument, CliChangesFile::ReadsInput);
 
 } // namespace

@@ -2,7 +2,11 @@
 
 #include "cli.h"
 
+#include "platform/folderlock.h"
+#include "platform/paths.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 
@@ -22,6 +26,66 @@ std::vector<const char*>& guiCommands()
 {
     static std::vector<const char*> names;
     return names;
+}
+
+struct ChangingCommand {
+    const char* name;
+    QString (*file)(const QStringList& args);
+    CliChangesFile::Input input;
+};
+
+std::vector<ChangingCommand>& changingCommands()
+{
+    static std::vector<ChangingCommand> commands;
+    return commands;
+}
+
+const ChangingCommand* changingCommand(const char* name)
+{
+    for (const ChangingCommand& c : changingCommands()) {
+        if (qstrcmp(c.name, name) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+QString lockFailure(const FolderLock& lock, FolderLock::Result result, const QString& file)
+{
+    const QString shown = QDir::toNativeSeparators(file);
+    if (result == FolderLock::Result::CannotWrite)
+        return QStringLiteral("A(z) %1 fájl nem módosítható: a(z) %2 könyvtárban nem hozható "
+                              "létre a zárolófájl. %3 Semmi sem változott.")
+            .arg(shown, lock.folder(), lock.cannotWriteReason());
+    if (lock.heldBySameExecutable())
+        return QStringLiteral("A(z) %1 fájl foglalt: egy másik zorbatin-cli parancs (folyamat: "
+                              "%2) dolgozik a(z) %3 könyvtár adataival, és %4 másodperc alatt "
+                              "sem végzett. Semmi sem változott; próbálja újra később.")
+            .arg(shown)
+            .arg(lock.holderPid())
+            .arg(lock.folder())
+            .arg(FolderLock::TurnWait.count() / 1000);
+    return QStringLiteral("A Zorbatin program fut a(z) %1 könyvtárból (folyamat: %2), ezért a(z) "
+                          "%3 fájl most nem módosítható. Semmi sem változott; lépjen ki a "
+                          "programból, majd próbálja újra.")
+        .arg(lock.folder())
+        .arg(lock.holderPid())
+        .arg(shown);
+}
+
+int runCommand(const CliCommand& command, const QStringList& args)
+{
+    const ChangingCommand* changing = changingCommand(command.name);
+    const QString file = changing ? changing->file(args) : QString();
+    if (file.isEmpty())
+        return command.run(args);
+    // Standard input is read before the lock is taken, so that a slow pipe never keeps it.
+    if (changing->input == CliChangesFile::ReadsInput)
+        cliReadStandardInput();
+    FolderLock lock(Paths::lockFileOf(file));
+    const FolderLock::Result result = lock.lock(FolderLock::TurnWait);
+    if (result != FolderLock::Result::Locked)
+        return cliFail(lockFailure(lock, result, file));
+    return command.run(args);
 }
 
 bool needsGui(int argc, char** argv)
@@ -55,6 +119,21 @@ CliNeedsGui::CliNeedsGui(const char* commandName)
     guiCommands().push_back(commandName);
 }
 
+CliChangesFile::CliChangesFile(const char* commandName, QString (*file)(const QStringList& args),
+                               Input input)
+{
+    changingCommands().push_back({commandName, file, input});
+}
+
+QString cliFileArgument(const QStringList& args)
+{
+    for (auto word = args.crbegin(); word != args.crend(); ++word) {
+        if (!word->startsWith(QLatin1String("--")))
+            return *word;
+    }
+    return {};
+}
+
 int cliFail(const QString& errorText)
 {
     const QByteArray text = errorText.toUtf8() + '\n';
@@ -75,10 +154,12 @@ void cliPrint(const QByteArray& utf8)
 
 QByteArray cliReadStandardInput()
 {
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
-        return {};
-    return in.readAll();
+    // Read once: the dispatcher may read it before the command does.
+    static const QByteArray input = [] {
+        QFile in;
+        return in.open(stdin, QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }();
+    return input;
 }
 
 int main(int argc, char** argv)
@@ -97,7 +178,7 @@ int main(int argc, char** argv)
     const QString name = args.takeFirst();
     for (const CliCommand& c : registry()) {
         if (name == QLatin1String(c.name))
-            return c.run(args);
+            return runCommand(c, args);
     }
     return usageOfAll();
 }

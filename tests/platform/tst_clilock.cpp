@@ -1,0 +1,201 @@
+// zorbatin-cli commands that change a file take turns with each other and with the program.
+
+#include "tempprogramfolder.h"
+
+#include "platform/folderlock.h"
+#include "store/dm.h"
+#include "store/table.h"
+#include "store/tablestream.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QByteArray kOrderTable = R"({"fields": [{"name": "ID", "type": "AutoInc", "size": 0}],
+    "rows": []})";
+
+std::unique_ptr<QProcess> startCli(const QStringList& args, const QByteArray& input = {})
+{
+    auto process = std::make_unique<QProcess>();
+    process->start(qEnvironmentVariable("ZORBATIN_CLI"), args);
+    if (!process->waitForStarted())
+        return process;
+    // Written out now: QProcess would pass it on only while the test waits for this process.
+    if (!input.isEmpty()) {
+        process->write(input);
+        process->waitForBytesWritten();
+    }
+    process->closeWriteChannel();
+    return process;
+}
+
+bool finish(QProcess& process)
+{
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit;
+}
+
+QStringList payerNames(const QString& orderFile)
+{
+    MemTable table;
+    if (!TableStream::loadFile(table, orderFile))
+        return {};
+    const int field = table.fieldIndex(QStringLiteral("Atut_Nev"));
+    QStringList names;
+    for (int row = 0; row < table.recordCount(); ++row)
+        names << table.valueAt(row, field).toString();
+    return names;
+}
+
+} // namespace
+
+class TestCliLock : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void concurrentAddOrdersKeepEveryOrder();
+    void writersWaitForTheHolder();
+    void writerTakesItsTurnOnRelease();
+};
+
+void TestCliLock::initTestCase()
+{
+    QVERIFY2(QFileInfo::exists(qEnvironmentVariable("ZORBATIN_CLI")),
+             "ZORBATIN_CLI does not name the built zorbatin-cli");
+}
+
+void TestCliLock::concurrentAddOrdersKeepEveryOrder()
+{
+    TempProgramFolder folder;
+    const QString file = folder.paths().OrderFile;
+    QVERIFY(TDM(folder.paths()).CreateOrderTable());
+
+    const int pairs = 200;
+    QSet<QString> expected;
+    for (int pair = 0; pair < pairs; ++pair) {
+        // Both read their input before either locks, so they reach the lock together.
+        std::unique_ptr<QProcess> runs[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString name = QStringLiteral("Megbízó %1/%2").arg(pair).arg(i);
+            expected.insert(name);
+            runs[i] = std::make_unique<QProcess>();
+            runs[i]->start(qEnvironmentVariable("ZORBATIN_CLI"),
+                           {QStringLiteral("add-order"), file});
+            QVERIFY(runs[i]->waitForStarted());
+            runs[i]->write(QStringLiteral(R"({"Atut_Nev": "%1"})").arg(name).toUtf8());
+            QVERIFY(runs[i]->waitForBytesWritten());
+        }
+        for (auto& run : runs)
+            run->closeWriteChannel();
+        for (auto& run : runs) {
+            QVERIFY(finish(*run));
+            QVERIFY2(run->exitCode() == 0, run->readAllStandardError().constData());
+        }
+    }
+    const QStringList stored = payerNames(file);
+    QCOMPARE(stored.size(), 2 * pairs);
+    QCOMPARE(QSet<QString>(stored.cbegin(), stored.cend()), expected);
+}
+
+// Every command that changes a file waits its turn and then gives up, changing nothing;
+// commands that only read do not wait. They all run at once, since each writer waits out its
+// whole turn.
+void TestCliLock::writersWaitForTheHolder()
+{
+    // The program holds the lock of one folder; a zorbatin-cli command, still reading its
+    // standard input, is recorded as the holder of the other's.
+    TempProgramFolder folders[2];
+    for (const TempProgramFolder& folder : folders) {
+        QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"), "[Main]\r\nNyomtTipus=2\r\n"));
+        QVERIFY(TDM(folder.paths()).CreateOrderTable());
+    }
+    FolderLock program(folders[0].paths().LockFile);
+    QCOMPARE(program.lock(), FolderLock::Result::Locked);
+    const QString cli = qEnvironmentVariable("ZORBATIN_CLI");
+    QTemporaryDir elsewhere;
+    QProcess companion;
+    companion.start(cli, {QStringLiteral("write"), elsewhere.filePath(QStringLiteral("t.DB"))});
+    QVERIFY(companion.waitForStarted());
+    QVERIFY(folders[1].writeFile(QFileInfo(folders[1].paths().LockFile).fileName(),
+                                 QByteArray::number(companion.processId()) + '\n' +
+                                     QFileInfo(cli).fileName().toUtf8() + "\n\n"));
+
+    const char* const programRuns = "A Zorbatin program fut a(z) %1 könyvtárból";
+    const char* const companionWrites = "fájl foglalt: egy másik zorbatin-cli parancs";
+    struct Case {
+        int folder;
+        QStringList args; // "@" stands for the file
+        const char* file;
+        QByteArray input;
+        int exitCode;
+        const char* message; // a part of standard error
+    };
+    const Case cases[] = {
+        {0, {"add-order", "@"}, "DB/MEGBIZAS.DB", R"({"Atut_Nev": "X"})", 1, programRuns},
+        {0, {"write", "@"}, "DB/MEGBIZAS.DB", kOrderTable, 1, programRuns},
+        {0, {"create", "orders", "@"}, "DB/UJ.DB", {}, 1, programRuns},
+        {0, {"settings", "@", "--save"}, "zorbatin.INI", {}, 1, programRuns},
+        {0, {"count", "@"}, "DB/MEGBIZAS.DB", {}, 0, ""},
+        {0, {"dump", "@"}, "DB/MEGBIZAS.DB", {}, 0, ""},
+        {0, {"settings", "@"}, "zorbatin.INI", {}, 0, ""},
+        {1, {"add-order", "@"}, "DB/MEGBIZAS.DB", "{}", 1, companionWrites},
+        {1, {"settings", "--save", "@"}, "zorbatin.INI", {}, 1, companionWrites},
+    };
+    struct Running {
+        const Case& c;
+        QByteArray before;
+        std::unique_ptr<QProcess> process;
+    };
+    std::vector<Running> runs;
+    for (const Case& c : cases) {
+        const TempProgramFolder& folder = folders[c.folder];
+        QStringList args = c.args;
+        args.replaceInStrings(QStringLiteral("@"), folder.path(QLatin1String(c.file)));
+        runs.push_back({c, folder.readFile(QLatin1String(c.file)), startCli(args, c.input)});
+    }
+    for (Running& run : runs) {
+        const TempProgramFolder& folder = folders[run.c.folder];
+        const QString what = run.c.args.join(QLatin1Char(' '));
+        QVERIFY2(finish(*run.process), qPrintable(what));
+        const QString err = QString::fromUtf8(run.process->readAllStandardError());
+        QVERIFY2(run.process->exitCode() == run.c.exitCode,
+                 qPrintable(what + QStringLiteral(": ") + err));
+        const QString message =
+            QString::fromUtf8(run.c.message)
+                .replace(QStringLiteral("%1"),
+                         QDir::toNativeSeparators(QFileInfo(folder.paths().LockFile).path()));
+        QVERIFY2(err.contains(message), qPrintable(what + QStringLiteral(": ") + err));
+        QVERIFY2(folder.readFile(QLatin1String(run.c.file)) == run.before, qPrintable(what));
+    }
+    QVERIFY(!QFileInfo::exists(folders[0].path(QStringLiteral("DB/UJ.DB"))));
+    companion.kill();
+    QVERIFY(companion.waitForFinished());
+}
+
+void TestCliLock::writerTakesItsTurnOnRelease()
+{
+    TempProgramFolder folder;
+    const QString file = folder.paths().OrderFile;
+    QVERIFY(TDM(folder.paths()).CreateOrderTable());
+
+    auto program = std::make_unique<FolderLock>(folder.paths().LockFile);
+    QCOMPARE(program->lock(), FolderLock::Result::Locked);
+    auto add = startCli({QStringLiteral("add-order"), file}, R"({"Atut_Nev": "Várt"})");
+    QSignalSpy finished(add.get(), &QProcess::finished);
+    QTimer::singleShot(300, this, [&] { program.reset(); });
+    QVERIFY(finished.wait(60000));
+    QVERIFY2(add->exitCode() == 0, add->readAllStandardError().constData());
+    QCOMPARE(payerNames(file), QStringList{QStringLiteral("Várt")});
+}
+
+QTEST_GUILESS_MAIN(TestCliLock)
+#include "tst_clilock.moc"
