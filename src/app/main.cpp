@@ -9,9 +9,7 @@
 #include "platform/qtprintsystem.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLibraryInfo>
-#include <QLockFile>
 #include <QTranslator>
 
 int main(int argc, char** argv)
@@ -30,14 +28,9 @@ int main(int argc, char** argv)
     const Paths paths = Paths::forRunningProgram();
     QtMessages messages;
 
-    const auto lock = lockProgramFolder(paths);
-    if (!lock) {
-        messages.show(QStringLiteral("Zorbatin"),
-                      QStringLiteral("A Zorbatin program már fut ebből a könyvtárból:\r%1\r\r"
-                                     "Egyszerre csak egy példány használhatja ugyanazokat az "
-                                     "adatokat. Kérem, váltson át a már futó programra.")
-                          .arg(QDir::toNativeSeparators(paths.ProgramFolder)),
-                      Messages::Icon::Information);
+    const ProgramFolderLock folderLock = lockProgramFolder(paths);
+    if (!folderLock.lock) {
+        messages.show(QStringLiteral("Zorbatin"), folderLock.message, folderLock.icon);
         return 1;
     }
 

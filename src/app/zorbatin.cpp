@@ -2,7 +2,7 @@
 
 #include "printing/formprinter.h"
 
-#include <QLockFile>
+#include <QDir>
 
 Zorbatin::Zorbatin(const Paths& paths, Messages& messages, Desktop& desktop, DialogRunner& dialogs,
                    PrintSystem& printSystem)
@@ -13,11 +13,33 @@ Zorbatin::Zorbatin(const Paths& paths, Messages& messages, Desktop& desktop, Dia
 
 Zorbatin::~Zorbatin() = default;
 
-std::unique_ptr<QLockFile> lockProgramFolder(const Paths& paths)
+ProgramFolderLock lockProgramFolder(const Paths& paths)
 {
-    auto lock = std::make_unique<QLockFile>(paths.LockFile);
-    lock->setStaleLockTime(0); // never stale by age; only when its process is gone
-    if (!lock->tryLock(0))
-        return nullptr;
-    return lock;
+    auto lock = std::make_unique<FolderLock>(paths.LockFile);
+    FolderLock::Result result = lock->lock();
+    // Another copy of the program holds it for its whole run; a zorbatin-cli command only while
+    // it changes a file, so its turn is waited out.
+    if (result == FolderLock::Result::Busy && !lock->heldBySameExecutable())
+        result = lock->lock(FolderLock::TurnWait);
+
+    const QString folder = QDir::toNativeSeparators(paths.ProgramFolder);
+    switch (result) {
+    case FolderLock::Result::Locked:
+        return {std::move(lock), {}, Messages::Icon::None};
+    case FolderLock::Result::Busy:
+        return {nullptr,
+                QStringLiteral("A Zorbatin program már fut ebből a könyvtárból:\r%1\r\r"
+                               "Egyszerre csak egy példány használhatja ugyanazokat az "
+                               "adatokat. Kérem, váltson át a már futó programra.")
+                    .arg(folder),
+                Messages::Icon::Information};
+    case FolderLock::Result::CannotWrite:
+        break;
+    }
+    return {nullptr,
+            QStringLiteral("A Zorbatin nem tud írni a program könyvtárába:\r%1\r\r%2\r\r"
+                           "A program ebben a könyvtárban tartja az adatait, ezért csak onnan "
+                           "indítható, ahová írni tud.")
+                .arg(folder, lock->cannotWriteReason()),
+            Messages::Icon::Error};
 }

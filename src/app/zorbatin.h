@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/folderlock.h"
+#include "platform/messages.h"
 #include "platform/paths.h"
 #include "settings/settings.h"
 #include "store/dm.h"
@@ -7,9 +9,6 @@
 
 #include <memory>
 
-class QLockFile;
-
-class Messages;
 class Desktop;
 class DialogRunner;
 class PrintSystem;
@@ -35,6 +34,11 @@ struct Zorbatin {
 };
 
 // Two copies over one program folder would each rewrite whole tables and lose each other's
-// orders, so the folder is locked for the run. Returns null while another running copy holds
-// the lock; a lock left behind by a copy that was killed is taken over.
-std::unique_ptr<QLockFile> lockProgramFolder(const Paths& paths);
+// orders, so the folder is locked for the run (zorbatin-cli takes the same lock while it
+// changes a file). Without the lock the program must not run, and message tells the user why.
+struct ProgramFolderLock {
+    std::unique_ptr<FolderLock> lock;
+    QString message;
+    Messages::Icon icon = Messages::Icon::None;
+};
+ProgramFolderLock lockProgramFolder(const Paths& paths);

@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
-#include <QLockFile>
 #include <QTest>
 
 namespace {
@@ -64,7 +63,6 @@ private Q_SLOTS:
     void formsReminder();
     void hintsGoToTheThirdPanel();
     void webPagesAndFormOrdering();
-    void secondCopyIsRefused();
     void monthlyBackupAtStartUp();
 };
 
@@ -260,22 +258,6 @@ void TestMainForm::webPagesAndFormOrdering()
 
     run.form->Sg2Click();
     QCOMPARE(run.desktop.helpTopics, QStringList{QString()});
-}
-
-void TestMainForm::secondCopyIsRefused()
-{
-    TempProgramFolder folder;
-    auto first = lockProgramFolder(folder.paths());
-    QVERIFY(first);
-    QVERIFY(!lockProgramFolder(folder.paths()));
-    first.reset();
-    QVERIFY(lockProgramFolder(folder.paths()));
-
-    // A lock left by a copy that was killed does not block the next start.
-    QVERIFY(
-        folder.writeFile(QStringLiteral("zorbatin.lock"),
-                         "2147483000\nzorbatin\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
-    QVERIFY(lockProgramFolder(folder.paths()));
 }
 
 void TestMainForm::monthlyBackupAtStartUp()

@@ -1,0 +1,110 @@
+// The program folder's lock at start-up: which message stops a start, and when a start waits.
+
+#include "app/zorbatin.h"
+
+#include "tempprogramfolder.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestProgramLock : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void refusal_data();
+    void refusal();
+    void waitsOutACompanionCommand();
+};
+
+namespace {
+
+enum class Setup { Free, HeldHere, ReleasedHere, LeftByKilledCopy, FolderIsAFile };
+
+} // namespace
+
+void TestProgramLock::refusal_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QString>("message"); // %1: the program folder
+    QTest::addColumn<Messages::Icon>("icon");
+
+    const QString running = QStringLiteral("A Zorbatin program már fut ebből a könyvtárból:\r%1\r\r"
+                                           "Egyszerre csak egy példány használhatja ugyanazokat "
+                                           "az adatokat. Kérem, váltson át a már futó programra.");
+    QTest::newRow("free") << Setup::Free << QString() << Messages::Icon::None;
+    QTest::newRow("held by a running copy")
+        << Setup::HeldHere << running << Messages::Icon::Information;
+    QTest::newRow("released by a copy that ended")
+        << Setup::ReleasedHere << QString() << Messages::Icon::None;
+    QTest::newRow("left by a killed copy")
+        << Setup::LeftByKilledCopy << QString() << Messages::Icon::None;
+    QTest::newRow("folder that is a regular file")
+        << Setup::FolderIsAFile
+        << QStringLiteral("A Zorbatin nem tud írni a program könyvtárába:\r%1\r\r"
+                          "Nincs ilyen könyvtár.\r\rA program ebben a könyvtárban tartja az "
+                          "adatait, ezért csak onnan indítható, ahová írni tud.")
+        << Messages::Icon::Error;
+}
+
+void TestProgramLock::refusal()
+{
+    QFETCH(Setup, setup);
+    QFETCH(QString, message);
+    QFETCH(Messages::Icon, icon);
+
+    TempProgramFolder folder;
+    Paths paths = folder.paths();
+    ProgramFolderLock first;
+    switch (setup) {
+    case Setup::Free:
+        break;
+    case Setup::HeldHere:
+    case Setup::ReleasedHere:
+        first = lockProgramFolder(paths);
+        QVERIFY(first.lock);
+        if (setup == Setup::ReleasedHere)
+            first.lock.reset();
+        break;
+    case Setup::LeftByKilledCopy:
+        QVERIFY(folder.writeFile(QStringLiteral("zorbatin.lock"), "2147483000\nzorbatin\n\n"));
+        break;
+    case Setup::FolderIsAFile:
+        QVERIFY(folder.writeFile(QStringLiteral("plain"), "not a folder"));
+        paths = Paths::forProgramFolder(folder.path(QStringLiteral("plain")));
+        break;
+    }
+
+    const ProgramFolderLock lock = lockProgramFolder(paths);
+    QCOMPARE(lock.message, message.isEmpty()
+                               ? QString()
+                               : message.arg(QDir::toNativeSeparators(paths.ProgramFolder)));
+    QCOMPARE(lock.icon, icon);
+    QCOMPARE(bool(lock.lock), message.isEmpty());
+}
+
+// A zorbatin-cli command holds the lock only while it changes a file: a start waits for it.
+void TestProgramLock::waitsOutACompanionCommand()
+{
+    TempProgramFolder folder;
+    const QString cli = qEnvironmentVariable("ZORBATIN_CLI");
+    QTemporaryDir elsewhere;
+    // The command ends when its standard input does, about a second from now.
+    QProcess input;
+    QProcess companion;
+    input.setStandardOutputProcess(&companion);
+    companion.start(cli, {QStringLiteral("write"), elsewhere.filePath(QStringLiteral("t.DB"))});
+    input.start(QStringLiteral("sleep"), {QStringLiteral("1")});
+    QVERIFY(companion.waitForStarted() && input.waitForStarted());
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.lock"),
+                             QByteArray::number(companion.processId()) + '\n' +
+                                 QFileInfo(cli).fileName().toUtf8() + "\n\n"));
+
+    const ProgramFolderLock lock = lockProgramFolder(folder.paths());
+    QVERIFY2(lock.lock, qPrintable(lock.message));
+    QVERIFY(companion.waitForFinished());
+}
+
+QTEST_GUILESS_MAIN(TestProgramLock)
+#include "tst_programlock.moc"
