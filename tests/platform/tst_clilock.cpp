@@ -79,7 +79,13 @@ void TestCliLock::concurrentAddOrdersKeepEveryOrder()
     const QString file = folder.paths().OrderFile;
     QVERIFY(TDM(folder.paths()).CreateOrderTable());
 
+    // Each zorbatin-cli run starts several times slower under AddressSanitizer; fewer pairs
+    // still race there.
+#if defined(__SANITIZE_ADDRESS__)
+    const int pairs = 50;
+#else
     const int pairs = 200;
+#endif
     QSet<QString> expected;
     for (int pair = 0; pair < pairs; ++pair) {
         // Both read their input before either locks, so they reach the lock together.
