@@ -3,6 +3,7 @@
 #include "entry/accountcombobox.h"
 #include "entry/dateedit.h"
 #include "entry/entryrules.h"
+#include "entry/fieldwidth.h"
 #include "entry/jogcimkodform.h"
 #include "entry/partylookup.h"
 #include "platform/dates.h"
@@ -99,12 +100,6 @@ QWidget* withButton(QWidget* field, QToolButton* button, QWidget* parent)
     layout->addWidget(field, 1);
     layout->addWidget(button);
     return box;
-}
-
-// Width for a field that shows up to chars characters, with room for the frame.
-int widthFor(const QWidget* widget, int chars, int extra = 0)
-{
-    return widget->fontMetrics().averageCharWidth() * chars + 14 + extra;
 }
 
 // Writes text into the line edit if it differs, keeping the cursor next to the characters
@@ -257,21 +252,19 @@ void TAdatBeForm::buildControls()
         l->hide();
     }
 
-    // Field widths from the characters they hold, so nothing is cut off with any font.
-    m_Atut_NevCB->setMinimumWidth(widthFor(m_Atut_NevCB, 32, 20));
-    m_Jogos_nevCB->setMinimumWidth(widthFor(m_Jogos_nevCB, 32, 20));
-    m_Atut_BankjaCB->setMinimumWidth(widthFor(m_Atut_BankjaCB, 32, 20));
-    m_Atut_SzlaSzCB->setMinimumWidth(widthFor(m_Atut_SzlaSzCB, 24, 20));
-    m_Jogos_SzlaSzCB->setMinimumWidth(widthFor(m_Jogos_SzlaSzCB, 24, 20));
-    m_SzemSzamE->setMinimumWidth(widthFor(m_SzemSzamE, 16));
-    m_OSSZEGE->setMinimumWidth(widthFor(m_OSSZEGE, 14));
-    m_BizonylatSzCE->setMinimumWidth(widthFor(m_BizonylatSzCE, 8));
-    m_FizRendszerE->setMinimumWidth(widthFor(m_FizRendszerE, 7));
-    m_KozlemenyCB->setMinimumWidth(widthFor(m_KozlemenyCB, 27, 20));
-    m_Kozl2CB->setMinimumWidth(widthFor(m_Kozl2CB, 29, 20));
-    m_AtutOrszKCB->setMinimumWidth(widthFor(m_AtutOrszKCB, 4, 20));
-    m_JogosOrszKCB->setMinimumWidth(widthFor(m_JogosOrszKCB, 4, 20));
-    m_JogcKodE->setMinimumWidth(widthFor(m_JogcKodE, 5));
+    // Every field shows the longest text it takes whole, in the dialog's font. The long ones
+    // line up with their neighbours; the short ones are as long as their text.
+    for (QWidget* field : std::initializer_list<QWidget*>{m_Atut_NevCB, m_Atut_BankjaCB,
+                                                          m_Jogos_nevCB, m_KozlemenyCB, m_Kozl2CB})
+        fitWidthToMaxLength(field, FieldChars::capitals());
+    // The document number keeps room for a counter number longer than it may be typed.
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{m_Atut_SzlaSzCB, m_Jogos_SzlaSzCB, m_BizonylatSzCE})
+        fitWidthToMaxLength(field, FieldChars::digits());
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             m_SzemSzamE, m_FizRendszerE, m_AtutOrszKCB, m_JogosOrszKCB, m_JogcKodE})
+        fitWidthToMaxLength(field, FieldChars::capitals(), FieldFit::Exactly);
+    fitWidthToMaxLength(m_OSSZEGE, FieldChars::digits(), FieldFit::Exactly);
 
     // User actions; changes made in code run the handlers explicitly where they must.
     connect(m_Atut_NevCB->lineEdit(), &QLineEdit::textEdited, this, &TAdatBeForm::Atut_NevCBChange);

@@ -163,6 +163,8 @@ private Q_SLOTS:
     void readIntoCutsToCapacity();
     void helpTopic();
     void dateFieldMayBeEmpty();
+    void fieldsShowTheirLongestText_data();
+    void fieldsShowTheirLongestText();
 };
 
 void TestAdatBeForm::cleanup()
@@ -1039,6 +1041,85 @@ void TestAdatBeForm::dateFieldMayBeEmpty()
     TOrderRecord order;
     f.form->readInto(order);
     QVERIFY(order.ErtekNap.isEmpty());
+}
+
+void TestAdatBeForm::fieldsShowTheirLongestText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    // Typical capitals and digits, as long as each field takes.
+    QTest::newRow("order date") << "MegbizKeltDE"
+                                << "2024.12.31";
+    QTest::newRow("payer") << "Atut_NevCB"
+                           << "KOVÁCS ÉS TÁRSA KERESKEDELM";
+    QTest::newRow("payer account") << "Atut_SzlaSzCB"
+                                   << "117730081234567800000000";
+    QTest::newRow("bank") << "Atut_BankjaCB"
+                          << "MAGYAR KERESKEDELMI BANK ZRT. FIÓKTELEPE";
+    QTest::newRow("personal number") << "SzemSzamE"
+                                     << "SZIG 123456 ABC";
+    QTest::newRow("beneficiary") << "Jogos_nevCB"
+                                 << "NEMZETI ADÓ- ÉS VÁMHIVATAL KÖZPO";
+    QTest::newRow("beneficiary account") << "Jogos_SzlaSzCB"
+                                         << "104000001234567800000000";
+    QTest::newRow("amount") << "OSSZEGE"
+                            << "999888777666";
+    QTest::newRow("value date") << "ErtekNapDE"
+                                << "2024.08.30";
+    QTest::newRow("document number") << "BizonylatSzCE"
+                                     << "000117";
+    QTest::newRow("payment system") << "FizRendszerE"
+                                    << "GIROM";
+    QTest::newRow("remittance") << "KozlemenyCB"
+                                << "SZÁMLA 2024/000117 MEGBÍZ";
+    QTest::newRow("remittance 2") << "Kozl2CB"
+                                  << "KÖNYVELÉSI DÍJ 2024. MÁRCIU";
+    QTest::newRow("payer country") << "AtutOrszKCB"
+                                   << "HU";
+    QTest::newRow("beneficiary country") << "JogosOrszKCB"
+                                         << "DE";
+    QTest::newRow("legal title") << "JogcKodE"
+                                 << "MÁS";
+}
+
+void TestAdatBeForm::fieldsShowTheirLongestText()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    Fixture f;
+    f.settings.NyomtTipus = 1; // the old layout shows every field
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QWidget* w = f.form->findChild<QWidget*>(field);
+    QVERIFY(w);
+    QLineEdit* edit = qobject_cast<QLineEdit*>(w);
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        edit = combo->lineEdit();
+    else if (auto* date = qobject_cast<TDateEdit*>(w))
+        edit = date->lineEdit();
+    QVERIFY(edit);
+    QCOMPARE(edit->maxLength(), text.size());
+    edit->setText(text);
+    QCOMPARE(edit->text(), text);
+
+    // The letters fit between the field's margins.
+    const QRect room = edit->contentsRect().marginsRemoved(edit->textMargins());
+    QVERIFY2(edit->fontMetrics().horizontalAdvance(text) < room.width(),
+             qPrintable(QStringLiteral("%1 px of text, %2 px of room")
+                            .arg(edit->fontMetrics().horizontalAdvance(text))
+                            .arg(room.width())));
+    // And nothing scrolls: with the cursor after the last letter, the first letter still
+    // stands where it stands with the cursor before it. (A field scrolls as it paints.)
+    const auto cursorX = [edit]() {
+        return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    };
+    edit->setCursorPosition(0);
+    edit->grab();
+    const int firstLetter = cursorX();
+    edit->setCursorPosition(int(text.size()));
+    edit->grab();
+    edit->setCursorPosition(0);
+    QCOMPARE(cursorX(), firstLetter);
 }
 
 QTEST_MAIN(TestAdatBeForm)
