@@ -385,7 +385,7 @@ void TAdatBeForm::buildLayout()
     left->setHorizontalSpacing(6);
     left->setVerticalSpacing(4);
     int row = 0;
-    left->addWidget(rightAligned(QStringLiteral("A megbízás kelte:")), row, 0);
+    left->addWidget(rightAligned(OrderDateLabel()), row, 0);
     {
         // The date field is short: its star stands right beside it.
         auto* box = new QWidget(this);
@@ -449,7 +449,7 @@ void TAdatBeForm::buildLayout()
         layout->addStretch(1);
         right->addWidget(box, row++, 1);
     }
-    right->addWidget(rightAligned(QStringLiteral("Értéknap:")), row, 0);
+    right->addWidget(rightAligned(ValueDateLabel()), row, 0);
     right->addWidget(m_ErtekNapDE, row++, 1, Qt::AlignLeft);
     right->addWidget(rightAligned(QStringLiteral("Bizonylatszám:")), row, 0);
     right->addWidget(withButton(m_BizonylatSzCE, m_BizonylatSzCEButton, this), row++, 1,
@@ -628,7 +628,9 @@ void TAdatBeForm::prepareReprint(const TOrderRecord& order)
 {
     SelectFirstPayer = false;
     PrepareNewOrder();
-    m_ErtekNapDE->setText(order.ErtekNap);
+    // A stored value date that is no whole date would stop the new order at OK.
+    if (IsWholeDateOrEmpty(order.ErtekNap))
+        m_ErtekNapDE->setText(order.ErtekNap);
     m_Atut_BankjaCB->setEditText(order.Atut_Bankja);
     m_Atut_NevCB->setEditText(order.Atut_Nev);
     m_Atut_SzlaSzCB->setEditText(order.Atut_SzlaSz);
@@ -959,11 +961,17 @@ void TAdatBeForm::OKClick()
     trimEdit(m_SzemSzamE);
     trimEdit(m_FizRendszerE);
     texts.MegbizKelt = m_MegbizKeltDE->text();
+    texts.ErtekNap = m_ErtekNapDE->text();
 
     const OrderEntryCheck check = CheckOrderEntry(texts, m_settings.KotelezoTest);
     if (check != OrderEntryCheck::Ok) {
         m_messages.show(QStringLiteral("Hiba"), OrderEntryCheckMessage(check), Messages::Icon::None,
                         Messages::Ok);
+        // A date is mended where it was typed.
+        if (check == OrderEntryCheck::OrderDateNotWhole)
+            m_MegbizKeltDE->setFocus();
+        else if (check == OrderEntryCheck::ValueDateNotWhole)
+            m_ErtekNapDE->setFocus();
         return;
     }
     accept();

@@ -165,6 +165,10 @@ private Q_SLOTS:
     void dateFieldMayBeEmpty();
     void fieldsShowTheirLongestText_data();
     void fieldsShowTheirLongestText();
+    void dateInPartKeepsTheDialogOpen_data();
+    void dateInPartKeepsTheDialogOpen();
+    void reprintLeavesOutAStoredDateThatIsNoDate_data();
+    void reprintLeavesOutAStoredDateThatIsNoDate();
 };
 
 void TestAdatBeForm::cleanup()
@@ -1120,6 +1124,86 @@ void TestAdatBeForm::fieldsShowTheirLongestText()
     edit->grab();
     edit->setCursorPosition(0);
     QCOMPARE(cursorX(), firstLetter);
+}
+
+void TestAdatBeForm::dateInPartKeepsTheDialogOpen_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("order date, year only") << "MegbizKeltDE"
+                                           << "2024"
+                                           << "A megbízás kelte";
+    QTest::newRow("value date, year only") << "ErtekNapDE"
+                                           << "2024"
+                                           << "Értéknap";
+    QTest::newRow("value date impossible") << "ErtekNapDE"
+                                           << "20241399"
+                                           << "Értéknap";
+    QTest::newRow("value date, one-digit month") << "ErtekNapDE"
+                                                 << "2024.1.5"
+                                                 << "Értéknap";
+}
+
+void TestAdatBeForm::dateInPartKeepsTheDialogOpen()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, label);
+    Fixture f;
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    f.fillRequired();
+    TDateEdit* date = f.date(qPrintable(field));
+    date->clear();
+    date->lineEdit()->home(false);
+    typeInto(date->lineEdit(), typed);
+    const QString message = QStringLiteral("Hibás dátum: ") + label +
+                            QStringLiteral("\rKérem, adja meg a teljes dátumot (éééé.hh.nn), "
+                                           "vagy hagyja üresen.");
+    f.messages.expect(message, Messages::Ok);
+
+    QTest::mouseClick(f.child<QPushButton>("OK"), Qt::LeftButton);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown.at(0).text, message);
+    QCOMPARE(f.messages.shown.at(0).caption, QStringLiteral("Hiba"));
+    QCOMPARE(f.messages.shown.at(0).icon, Messages::Icon::None);
+    QVERIFY(f.form->isVisible());
+    QCOMPARE(QApplication::focusWidget(), date->lineEdit());
+
+    // Emptied, the field passes.
+    date->clear();
+    if (field == QLatin1String("MegbizKeltDE"))
+        f.settings.KotelezoTest = false;
+    QTest::mouseClick(f.child<QPushButton>("OK"), Qt::LeftButton);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.form->result(), int(QDialog::Accepted));
+}
+
+void TestAdatBeForm::reprintLeavesOutAStoredDateThatIsNoDate_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("whole") << "2010.06.01"
+                           << "2010.06.01";
+    QTest::newRow("impossible") << "2010.13.45"
+                                << "";
+    QTest::newRow("in part") << "2010.."
+                             << "";
+    QTest::newRow("one-digit month") << "2010.6.01"
+                                     << "";
+}
+
+void TestAdatBeForm::reprintLeavesOutAStoredDateThatIsNoDate()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    Fixture f;
+    f.make();
+    TOrderRecord order;
+    order.ErtekNap = stored;
+    f.form->prepareReprint(order);
+    QCOMPARE(f.date("ErtekNapDE")->text(), shown);
 }
 
 QTEST_MAIN(TestAdatBeForm)
