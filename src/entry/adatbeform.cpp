@@ -60,6 +60,20 @@ QLabel* makeLabel(const QString& text, QWidget* parent, const QColor& colour = Q
     return label;
 }
 
+// Typing leaves the entry chosen from the list, as the desktop's own combo boxes do: the text is
+// now the user's, and nothing is looked up for it.
+void forgetChosenEntry(QComboBox* combo)
+{
+    if (combo->currentIndex() < 0)
+        return;
+    QLineEdit* edit = combo->lineEdit();
+    const QString typed = edit->text();
+    const int cursor = edit->cursorPosition();
+    combo->setCurrentIndex(-1); // this empties the text
+    edit->setText(typed);
+    edit->setCursorPosition(cursor);
+}
+
 // An editable combo box whose list is only a source of ready-made texts: the user's text is
 // never added to it, and its edit field holds at most maxLength characters.
 QComboBox* makeTextCombo(const QString& name, int maxLength, QWidget* parent)
@@ -70,6 +84,9 @@ QComboBox* makeTextCombo(const QString& name, int maxLength, QWidget* parent)
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
     combo->lineEdit()->setMaxLength(maxLength);
+    // Connected first, so every other handler of a keystroke sees the entry already left.
+    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
+                     [combo]() { forgetChosenEntry(combo); });
     return combo;
 }
 
@@ -825,17 +842,18 @@ void TAdatBeForm::Atut_NevCBChange()
 void TAdatBeForm::Jogos_nevCBChange()
 {
     int id = 0;
-    if (selectedPartyID(m_Jogos_nevCB, 1, &id)) {
-        TPartyData party;
-        if (GetPartyByID(m_dm.Felek_MTable, id, &party)) {
-            if (nameDiffers(party.Nev, m_Jogos_nevCB)) {
-                m_desktop.beep();
-                m_Jog_NemEggyezikL->show();
-            }
-            m_Jogos_SzlaSzCB->setEditText(party.SzlaSzam);
-            Jogos_SzlaSzCBChange();
+    if (!selectedPartyID(m_Jogos_nevCB, 1, &id))
+        return;
+    TPartyData party;
+    if (GetPartyByID(m_dm.Felek_MTable, id, &party)) {
+        if (nameDiffers(party.Nev, m_Jogos_nevCB)) {
+            m_desktop.beep();
+            m_Jog_NemEggyezikL->show();
         }
+        m_Jogos_SzlaSzCB->setEditText(party.SzlaSzam);
+        Jogos_SzlaSzCBChange();
     }
+    // Only a beneficiary chosen from the list moves on: a name being typed stays where it is.
     if (!m_settings.AutoUgrasTiltva)
         m_OSSZEGE->setFocus();
 }

@@ -114,11 +114,23 @@ struct Fixture {
     }
 };
 
+// Key presses for text, accented letters too (QTest::keyClicks takes ASCII only).
+void typeKeys(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, char(c.unicode()));
+        else // Latin-1 letters have their capital's code as key
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+}
+
 // Types text into the focused control as key presses.
 void typeInto(QWidget* widget, const QString& text)
 {
     widget->setFocus();
-    QTest::keyClicks(widget, text);
+    typeKeys(widget, text);
 }
 
 } // namespace
@@ -135,10 +147,12 @@ private Q_SLOTS:
     void noStoredPayerSelectsNothing();
     void payerWithoutTaxNumberEmptiesRemittance();
     void editedAccountShowsMark();
-    void changedNameBeeps();
+    void typedNameLooksNothingUp_data();
+    void typedNameLooksNothingUp();
     void pastedAccountIsCleaned_data();
     void pastedAccountIsCleaned();
     void beneficiaryFillsOnlyAccount();
+    void automaticJumping_data();
     void automaticJumping();
     void accountsLockedAndDropDown();
     void remittancePickFillsSecondLine();
@@ -360,29 +374,64 @@ void TestAdatBeForm::editedAccountShowsMark()
     QVERIFY(f.label("Jog_NemEggyezikL")->isHidden());
 }
 
-void TestAdatBeForm::changedNameBeeps()
+void TestAdatBeForm::typedNameLooksNothingUp_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<int>("chosen"); // entry chosen from the list before typing; -1: none
+    QTest::addColumn<QString>("filledAccount");
+    QTest::addColumn<QString>("filledBank");
+    QTest::newRow("over the preselected payer") << "Atut_NevCB"
+                                                << "Atut_SzlaSzCB" << -1 << "1234567887654321"
+                                                << "OTP Bank Nyrt.";
+    QTest::newRow("over a chosen payer") << "Atut_NevCB"
+                                         << "Atut_SzlaSzCB" << 1 << "1177"
+                                         << "CIB Bank Zrt.";
+    QTest::newRow("over a chosen beneficiary")
+        << "Jogos_nevCB"
+        << "Jogos_SzlaSzCB" << 0 << "111111112222222233333333"
+        << "OTP Bank Nyrt.";
+}
+
+void TestAdatBeForm::typedNameLooksNothingUp()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, account);
+    QFETCH(int, chosen);
+    QFETCH(QString, filledAccount);
+    QFETCH(QString, filledBank);
     Fixture f;
     f.addStandardParties();
     f.openNew();
     QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-    QComboBox* name = f.combo("Atut_NevCB");
-    name->setFocus();
-    name->lineEdit()->end(false);
-    QTest::keyClicks(name, QStringLiteral("x"));
-    QCOMPARE(name->currentText(), QStringLiteral("Minta Kft.x"));
-    QVERIFY(f.desktop.beeps > 0);
-    // The stored data are filled in again, so the account matches and the mark is off.
-    QCOMPARE(f.combo("Atut_SzlaSzCB")->currentText(), QStringLiteral("1234567887654321"));
-    QVERIFY(f.label("Megb_NemEggyezikL")->isHidden());
-    // The stored payer stays chosen, so each account keystroke compares again and beeps.
+    QComboBox* nameField = f.combo(qPrintable(name));
+    if (chosen >= 0) {
+        nameField->setFocus();
+        QTest::keyClick(nameField, Qt::Key_Down); // the next entry of the list
+        QCOMPARE(nameField->currentIndex(), chosen);
+    }
+    QComboBox* accountField = f.combo(qPrintable(account));
+    QCOMPARE(accountField->currentText(), filledAccount);
     const int beeps = f.desktop.beeps;
-    QComboBox* account = f.combo("Atut_SzlaSzCB");
-    account->setFocus();
-    account->lineEdit()->end(false);
-    QTest::keyClick(account, Qt::Key_Backspace);
-    QCOMPARE(f.desktop.beeps, beeps + 1);
-    QVERIFY(!f.label("Megb_NemEggyezikL")->isHidden());
+
+    nameField->setFocus();
+    nameField->lineEdit()->selectAll();
+    typeKeys(nameField->lineEdit(), QStringLiteral("Új Név Kft."));
+    QCOMPARE(nameField->currentText(), QStringLiteral("Új Név Kft."));
+    QCOMPARE(nameField->currentIndex(), -1);
+    QCOMPARE(f.desktop.beeps, beeps);
+    QCOMPARE(accountField->currentText(), filledAccount);
+    QCOMPARE(f.combo("Atut_BankjaCB")->currentText(), filledBank);
+    QVERIFY(f.label("Megb_NemEggyezikL")->isHidden());
+    QVERIFY(f.label("Jog_NemEggyezikL")->isHidden());
+
+    // With no name chosen, an account keystroke compares with nothing.
+    accountField->setFocus();
+    accountField->lineEdit()->end(false);
+    QTest::keyClick(accountField, Qt::Key_Backspace);
+    QCOMPARE(f.desktop.beeps, beeps);
+    QVERIFY(f.label("Megb_NemEggyezikL")->isHidden());
+    QVERIFY(f.label("Jog_NemEggyezikL")->isHidden());
 }
 
 void TestAdatBeForm::pastedAccountIsCleaned_data()
@@ -433,27 +482,55 @@ void TestAdatBeForm::beneficiaryFillsOnlyAccount()
     QVERIFY(f.label("Jog_NemEggyezikL")->isHidden());
 }
 
+void TestAdatBeForm::automaticJumping_data()
+{
+    QTest::addColumn<bool>("jumping");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed"); // empty: the next entry is chosen from the list
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("beneficiary chosen") << true << "Jogos_nevCB"
+                                        << ""
+                                        << "OSSZEGE";
+    QTest::newRow("beneficiary typed") << true << "Jogos_nevCB"
+                                       << "Új Jogosult Bt."
+                                       << "Jogos_nevCB";
+    QTest::newRow("payer chosen") << true << "Atut_NevCB"
+                                  << ""
+                                  << "Jogos_nevCB";
+    QTest::newRow("payer typed") << true << "Atut_NevCB"
+                                 << "Új Megbízó Kft."
+                                 << "Atut_NevCB";
+    QTest::newRow("switched off, chosen") << false << "Jogos_nevCB"
+                                          << ""
+                                          << "Jogos_nevCB";
+}
+
 void TestAdatBeForm::automaticJumping()
 {
+    QFETCH(bool, jumping);
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, focus);
     Fixture f;
     f.addStandardParties();
-    f.settings.AutoUgrasTiltva = false;
+    f.settings.AutoUgrasTiltva = !jumping;
     f.openNew();
     QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-    QCOMPARE(QApplication::focusWidget(), f.combo("Jogos_nevCB"));
-    // Any letter typed into the beneficiary's name moves on to the amount.
-    QTest::keyClicks(f.combo("Jogos_nevCB"), QStringLiteral("U"));
-    QCOMPARE(QApplication::focusWidget(), f.edit("OSSZEGE"));
-    QCOMPARE(f.combo("Jogos_nevCB")->currentText(), QStringLiteral("U"));
+    // The preselected payer moves on to the beneficiary; switched off (the default), the focus
+    // starts at the order date.
+    QCOMPARE(QApplication::focusWidget(), jumping ? static_cast<QWidget*>(f.combo("Jogos_nevCB"))
+                                                  : f.date("MegbizKeltDE")->lineEdit());
 
-    // Switched off (the default): the focus starts at the order date and stays put.
-    Fixture g;
-    g.addStandardParties();
-    g.openNew();
-    QVERIFY(QTest::qWaitForWindowActive(g.form.get()));
-    QCOMPARE(QApplication::focusWidget(), g.date("MegbizKeltDE")->lineEdit());
-    typeInto(g.combo("Jogos_nevCB"), QStringLiteral("U"));
-    QCOMPARE(QApplication::focusWidget(), g.combo("Jogos_nevCB"));
+    QComboBox* field = f.combo(qPrintable(name));
+    field->setFocus();
+    if (typed.isEmpty()) {
+        QTest::keyClick(field, Qt::Key_Down);
+    } else {
+        field->lineEdit()->selectAll();
+        typeKeys(field->lineEdit(), typed);
+        QCOMPARE(field->currentText(), typed);
+    }
+    QCOMPARE(QApplication::focusWidget(), f.form->findChild<QWidget*>(focus));
 }
 
 void TestAdatBeForm::accountsLockedAndDropDown()
