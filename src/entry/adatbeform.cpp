@@ -233,7 +233,7 @@ void TAdatBeForm::buildControls()
     m_Megsem->setObjectName(QStringLiteral("Megsem"));
     m_Sugo = new QPushButton(QStringLiteral("Súgó"), this);
     m_Sugo->setObjectName(QStringLiteral("Sugo"));
-    // Enter never presses a button of this dialog: it moves from field to field.
+    // No default button: Enter in a field moves from field to field, never to OK.
     for (QPushButton* b : {m_OK, m_Megsem, m_Sugo}) {
         b->setAutoDefault(false);
         b->setDefault(false);
@@ -608,11 +608,16 @@ bool TAdatBeForm::eventFilter(QObject* watched, QEvent* event)
 
 void TAdatBeForm::keyPressEvent(QKeyEvent* event)
 {
-    // No default and no cancel button: Enter and Esc do nothing here.
+    // No default and no cancel button: Esc does nothing, and Enter presses only the button that
+    // has the focus, as everywhere on the desktop (in the fields it moves on before it gets here).
     switch (event->key()) {
-    case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
+            button->click();
+        event->accept();
+        return;
+    case Qt::Key_Escape:
         event->accept();
         return;
     default:

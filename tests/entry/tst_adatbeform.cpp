@@ -169,7 +169,9 @@ private Q_SLOTS:
     void validationTrimsFields();
     void requiredMarksFollowSetting();
     void enterMovesFocus();
-    void enterAndEscNeverClose();
+    void escAndEnterInFieldsNeverClose();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void legalTitleCodeCarriesOverOnOldLayout();
     void legalTitlePickerGivesDoubleClickedCode();
     void legalTitlePickerCancelAndMissingFile();
@@ -890,11 +892,14 @@ void TestAdatBeForm::enterMovesFocus()
         QTest::keyClick(from, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), to);
     }
-    // Enter neither types into the field nor adds the text to the list.
+    // Enter neither types into the field nor adds the text to the list, and reaching OK does
+    // not press it.
     QCOMPARE(f.combo("Atut_NevCB")->count(), 0);
+    QVERIFY(f.form->isVisible());
+    QVERIFY(f.messages.shown.isEmpty());
 }
 
-void TestAdatBeForm::enterAndEscNeverClose()
+void TestAdatBeForm::escAndEnterInFieldsNeverClose()
 {
     Fixture f;
     f.openNew();
@@ -902,14 +907,60 @@ void TestAdatBeForm::enterAndEscNeverClose()
     f.fillRequired();
     QPushButton* ok = f.child<QPushButton>("OK");
     ok->setFocus();
-    QTest::keyClick(ok, Qt::Key_Return);
-    QTest::keyClick(ok, Qt::Key_Enter);
     QTest::keyClick(ok, Qt::Key_Escape);
+    f.edit("OSSZEGE")->setFocus();
     QTest::keyClick(f.edit("OSSZEGE"), Qt::Key_Escape);
+    QTest::keyClick(f.edit("OSSZEGE"), Qt::Key_Return); // moves on
     QVERIFY(f.form->isVisible());
     QVERIFY(f.messages.shown.isEmpty());
-    QTest::keyClick(ok, Qt::Key_Space); // the button itself still works
+    QTest::keyClick(ok, Qt::Key_Space);
     QCOMPARE(f.form->result(), int(QDialog::Accepted));
+}
+
+void TestAdatBeForm::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<int>("result"); // -1: the dialog stays open
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<QStringList>("helpTopics");
+    const int open = -1;
+    const int accepted = int(QDialog::Accepted);
+    const int rejected = int(QDialog::Rejected);
+    QTest::newRow("OK") << "OK" << int(Qt::Key_Return) << true << accepted << 0 << QStringList();
+    QTest::newRow("OK, keypad") << "OK" << int(Qt::Key_Enter) << true << accepted << 0
+                                << QStringList();
+    QTest::newRow("OK validates") << "OK" << int(Qt::Key_Return) << false << open << 1
+                                  << QStringList();
+    QTest::newRow("Mégsem") << "Megsem" << int(Qt::Key_Return) << true << rejected << 0
+                            << QStringList();
+    QTest::newRow("Súgó") << "Sugo" << int(Qt::Key_Return) << true << open << 0
+                          << QStringList{"ujmegbizas.html"};
+}
+
+void TestAdatBeForm::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(bool, filled);
+    QFETCH(int, result);
+    QFETCH(int, messages);
+    QFETCH(QStringList, helpTopics);
+    Fixture f;
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    if (filled)
+        f.fillRequired();
+    QPushButton* pressed = f.child<QPushButton>(qPrintable(button));
+    pressed->setFocus();
+    QTest::keyClick(pressed, Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(f.form->isVisible(), result == -1);
+    if (result != -1)
+        QCOMPARE(f.form->result(), result);
+    QCOMPARE(f.messages.shown.size(), messages);
+    QCOMPARE(f.desktop.helpTopics, helpTopics);
 }
 
 void TestAdatBeForm::legalTitleCodeCarriesOverOnOldLayout()
