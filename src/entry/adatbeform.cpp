@@ -3,6 +3,7 @@
 #include "entry/accountcombobox.h"
 #include "entry/dateedit.h"
 #include "entry/entryrules.h"
+#include "entry/fieldwidth.h"
 #include "entry/jogcimkodform.h"
 #include "entry/partylookup.h"
 #include "platform/dates.h"
@@ -59,6 +60,20 @@ QLabel* makeLabel(const QString& text, QWidget* parent, const QColor& colour = Q
     return label;
 }
 
+// Typing leaves the entry chosen from the list, as the desktop's own combo boxes do: the text is
+// now the user's, and nothing is looked up for it.
+void forgetChosenEntry(QComboBox* combo)
+{
+    if (combo->currentIndex() < 0)
+        return;
+    QLineEdit* edit = combo->lineEdit();
+    const QString typed = edit->text();
+    const int cursor = edit->cursorPosition();
+    combo->setCurrentIndex(-1); // this empties the text
+    edit->setText(typed);
+    edit->setCursorPosition(cursor);
+}
+
 // An editable combo box whose list is only a source of ready-made texts: the user's text is
 // never added to it, and its edit field holds at most maxLength characters.
 QComboBox* makeTextCombo(const QString& name, int maxLength, QWidget* parent)
@@ -69,6 +84,9 @@ QComboBox* makeTextCombo(const QString& name, int maxLength, QWidget* parent)
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
     combo->lineEdit()->setMaxLength(maxLength);
+    // Connected first, so every other handler of a keystroke sees the entry already left.
+    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
+                     [combo]() { forgetChosenEntry(combo); });
     return combo;
 }
 
@@ -99,12 +117,6 @@ QWidget* withButton(QWidget* field, QToolButton* button, QWidget* parent)
     layout->addWidget(field, 1);
     layout->addWidget(button);
     return box;
-}
-
-// Width for a field that shows up to chars characters, with room for the frame.
-int widthFor(const QWidget* widget, int chars, int extra = 0)
-{
-    return widget->fontMetrics().averageCharWidth() * chars + 14 + extra;
 }
 
 // Writes text into the line edit if it differs, keeping the cursor next to the characters
@@ -221,7 +233,7 @@ void TAdatBeForm::buildControls()
     m_Megsem->setObjectName(QStringLiteral("Megsem"));
     m_Sugo = new QPushButton(QStringLiteral("Súgó"), this);
     m_Sugo->setObjectName(QStringLiteral("Sugo"));
-    // Enter never presses a button of this dialog: it moves from field to field.
+    // No default button: Enter in a field moves from field to field, never to OK.
     for (QPushButton* b : {m_OK, m_Megsem, m_Sugo}) {
         b->setAutoDefault(false);
         b->setDefault(false);
@@ -257,21 +269,19 @@ void TAdatBeForm::buildControls()
         l->hide();
     }
 
-    // Field widths from the characters they hold, so nothing is cut off with any font.
-    m_Atut_NevCB->setMinimumWidth(widthFor(m_Atut_NevCB, 32, 20));
-    m_Jogos_nevCB->setMinimumWidth(widthFor(m_Jogos_nevCB, 32, 20));
-    m_Atut_BankjaCB->setMinimumWidth(widthFor(m_Atut_BankjaCB, 32, 20));
-    m_Atut_SzlaSzCB->setMinimumWidth(widthFor(m_Atut_SzlaSzCB, 24, 20));
-    m_Jogos_SzlaSzCB->setMinimumWidth(widthFor(m_Jogos_SzlaSzCB, 24, 20));
-    m_SzemSzamE->setMinimumWidth(widthFor(m_SzemSzamE, 16));
-    m_OSSZEGE->setMinimumWidth(widthFor(m_OSSZEGE, 14));
-    m_BizonylatSzCE->setMinimumWidth(widthFor(m_BizonylatSzCE, 8));
-    m_FizRendszerE->setMinimumWidth(widthFor(m_FizRendszerE, 7));
-    m_KozlemenyCB->setMinimumWidth(widthFor(m_KozlemenyCB, 27, 20));
-    m_Kozl2CB->setMinimumWidth(widthFor(m_Kozl2CB, 29, 20));
-    m_AtutOrszKCB->setMinimumWidth(widthFor(m_AtutOrszKCB, 4, 20));
-    m_JogosOrszKCB->setMinimumWidth(widthFor(m_JogosOrszKCB, 4, 20));
-    m_JogcKodE->setMinimumWidth(widthFor(m_JogcKodE, 5));
+    // Every field shows the longest text it takes whole, in the dialog's font. The long ones
+    // line up with their neighbours; the short ones are as long as their text.
+    for (QWidget* field : std::initializer_list<QWidget*>{m_Atut_NevCB, m_Atut_BankjaCB,
+                                                          m_Jogos_nevCB, m_KozlemenyCB, m_Kozl2CB})
+        fitWidthToMaxLength(field, FieldChars::capitals());
+    // The document number keeps room for a counter number longer than it may be typed.
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{m_Atut_SzlaSzCB, m_Jogos_SzlaSzCB, m_BizonylatSzCE})
+        fitWidthToMaxLength(field, FieldChars::digits());
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             m_SzemSzamE, m_FizRendszerE, m_AtutOrszKCB, m_JogosOrszKCB, m_JogcKodE})
+        fitWidthToMaxLength(field, FieldChars::capitals(), FieldFit::Exactly);
+    fitWidthToMaxLength(m_OSSZEGE, FieldChars::digits(), FieldFit::Exactly);
 
     // User actions; changes made in code run the handlers explicitly where they must.
     connect(m_Atut_NevCB->lineEdit(), &QLineEdit::textEdited, this, &TAdatBeForm::Atut_NevCBChange);
@@ -392,7 +402,7 @@ void TAdatBeForm::buildLayout()
     left->setHorizontalSpacing(6);
     left->setVerticalSpacing(4);
     int row = 0;
-    left->addWidget(rightAligned(QStringLiteral("A megbízás kelte:")), row, 0);
+    left->addWidget(rightAligned(OrderDateLabel()), row, 0);
     {
         // The date field is short: its star stands right beside it.
         auto* box = new QWidget(this);
@@ -456,7 +466,7 @@ void TAdatBeForm::buildLayout()
         layout->addStretch(1);
         right->addWidget(box, row++, 1);
     }
-    right->addWidget(rightAligned(QStringLiteral("Értéknap:")), row, 0);
+    right->addWidget(rightAligned(ValueDateLabel()), row, 0);
     right->addWidget(m_ErtekNapDE, row++, 1, Qt::AlignLeft);
     right->addWidget(rightAligned(QStringLiteral("Bizonylatszám:")), row, 0);
     right->addWidget(withButton(m_BizonylatSzCE, m_BizonylatSzCEButton, this), row++, 1,
@@ -598,11 +608,16 @@ bool TAdatBeForm::eventFilter(QObject* watched, QEvent* event)
 
 void TAdatBeForm::keyPressEvent(QKeyEvent* event)
 {
-    // No default and no cancel button: Enter and Esc do nothing here.
+    // No default and no cancel button: Esc does nothing, and Enter presses only the button that
+    // has the focus, as everywhere on the desktop (in the fields it moves on before it gets here).
     switch (event->key()) {
-    case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
+            button->click();
+        event->accept();
+        return;
+    case Qt::Key_Escape:
         event->accept();
         return;
     default:
@@ -635,7 +650,9 @@ void TAdatBeForm::prepareReprint(const TOrderRecord& order)
 {
     SelectFirstPayer = false;
     PrepareNewOrder();
-    m_ErtekNapDE->setText(order.ErtekNap);
+    // A stored value date that is no whole date would stop the new order at OK.
+    if (IsWholeDateOrEmpty(order.ErtekNap))
+        m_ErtekNapDE->setText(order.ErtekNap);
     m_Atut_BankjaCB->setEditText(order.Atut_Bankja);
     m_Atut_NevCB->setEditText(order.Atut_Nev);
     m_Atut_SzlaSzCB->setEditText(order.Atut_SzlaSz);
@@ -830,17 +847,18 @@ void TAdatBeForm::Atut_NevCBChange()
 void TAdatBeForm::Jogos_nevCBChange()
 {
     int id = 0;
-    if (selectedPartyID(m_Jogos_nevCB, 1, &id)) {
-        TPartyData party;
-        if (GetPartyByID(m_dm.Felek_MTable, id, &party)) {
-            if (nameDiffers(party.Nev, m_Jogos_nevCB)) {
-                m_desktop.beep();
-                m_Jog_NemEggyezikL->show();
-            }
-            m_Jogos_SzlaSzCB->setEditText(party.SzlaSzam);
-            Jogos_SzlaSzCBChange();
+    if (!selectedPartyID(m_Jogos_nevCB, 1, &id))
+        return;
+    TPartyData party;
+    if (GetPartyByID(m_dm.Felek_MTable, id, &party)) {
+        if (nameDiffers(party.Nev, m_Jogos_nevCB)) {
+            m_desktop.beep();
+            m_Jog_NemEggyezikL->show();
         }
+        m_Jogos_SzlaSzCB->setEditText(party.SzlaSzam);
+        Jogos_SzlaSzCBChange();
     }
+    // Only a beneficiary chosen from the list moves on: a name being typed stays where it is.
     if (!m_settings.AutoUgrasTiltva)
         m_OSSZEGE->setFocus();
 }
@@ -966,11 +984,17 @@ void TAdatBeForm::OKClick()
     trimEdit(m_SzemSzamE);
     trimEdit(m_FizRendszerE);
     texts.MegbizKelt = m_MegbizKeltDE->text();
+    texts.ErtekNap = m_ErtekNapDE->text();
 
     const OrderEntryCheck check = CheckOrderEntry(texts, m_settings.KotelezoTest);
     if (check != OrderEntryCheck::Ok) {
         m_messages.show(QStringLiteral("Hiba"), OrderEntryCheckMessage(check), Messages::Icon::None,
                         Messages::Ok);
+        // A date is mended where it was typed.
+        if (check == OrderEntryCheck::OrderDateNotWhole)
+            m_MegbizKeltDE->setFocus();
+        else if (check == OrderEntryCheck::ValueDateNotWhole)
+            m_ErtekNapDE->setFocus();
         return;
     }
     accept();

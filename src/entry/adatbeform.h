@@ -34,8 +34,9 @@ struct TOrderRecord;
 //   reprint:    prepareReprint(storedOrder); exec();
 // then, on Accepted, readInto(CurrentOrder).
 //
-// Enter moves to the next field as Tab does and never presses OK; Esc does nothing. The
-// controls carry their object names ("OSSZEGE", "Atut_NevCB", ...).
+// In a field Enter moves to the next one as Tab does; on a button it presses that button. There
+// is no default button, and Esc does nothing. The controls carry their object names
+// ("OSSZEGE", "Atut_NevCB", ...).
 class TAdatBeForm final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TAdatBeForm)

@@ -1,5 +1,7 @@
 #include "entry/dateedit.h"
 
+#include "entry/fieldwidth.h"
+
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -35,8 +37,7 @@ TDateEdit::TDateEdit(QWidget* parent) : QWidget(parent)
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("dateText"));
     m_edit->setInputMask(inputMask());
-    m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) +
-                            16);
+    fitWidthToMaxLength(m_edit, FieldChars::digits(), FieldFit::Exactly);
     m_button = new QToolButton(this);
     m_button->setObjectName(QStringLiteral("calendarButton"));
     m_button->setText(QStringLiteral("▾"));

@@ -1,5 +1,8 @@
 #include "entry/entryrules.h"
 
+#include "platform/dates.h"
+
+#include <QDate>
 #include <QLocale>
 
 QStringList FormTypeNames()
@@ -76,12 +79,35 @@ bool IsWholeNumberText(const QString& text)
     return ok;
 }
 
+QString OrderDateLabel()
+{
+    return QStringLiteral("A megbízás kelte:");
+}
+
+QString ValueDateLabel()
+{
+    return QStringLiteral("Értéknap:");
+}
+
+bool IsWholeDateOrEmpty(const QString& text)
+{
+    if (text.isEmpty())
+        return true;
+    // Written back exactly: the parser would also take a month or day of one digit.
+    const QDate date = QDate::fromString(text, Dates::format());
+    return date.isValid() && Dates::toText(date) == text;
+}
+
 OrderEntryCheck CheckOrderEntry(const OrderEntryTexts& t, bool kotelezoTest)
 {
     if (kotelezoTest &&
         (t.MegbizKelt.isEmpty() || t.Atut_Nev.isEmpty() || t.Atut_SzlaSz.isEmpty() ||
          t.Jogos_nev.isEmpty() || t.Jogos_SzlaSz.isEmpty() || t.OSSZEG.isEmpty()))
         return OrderEntryCheck::MissingRequired;
+    if (!IsWholeDateOrEmpty(t.MegbizKelt))
+        return OrderEntryCheck::OrderDateNotWhole;
+    if (!IsWholeDateOrEmpty(t.ErtekNap))
+        return OrderEntryCheck::ValueDateNotWhole;
     for (const QChar c : t.OSSZEG) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return OrderEntryCheck::AmountNotNumber;
@@ -93,12 +119,22 @@ OrderEntryCheck CheckOrderEntry(const OrderEntryTexts& t, bool kotelezoTest)
 
 QString OrderEntryCheckMessage(OrderEntryCheck check)
 {
+    const auto dateMessage = [](QString label) {
+        label.chop(1); // the colon
+        return QStringLiteral("Hibás dátum: ") + label +
+               QStringLiteral("\rKérem, adja meg a teljes dátumot (éééé.hh.nn), vagy hagyja "
+                              "üresen.");
+    };
     switch (check) {
     case OrderEntryCheck::Ok:
         return QString();
     case OrderEntryCheck::MissingRequired:
         return QStringLiteral("Hiba történt az értékek megadásakor.\rA zöld csillaggal jelzett "
                               "(kötelezően magadandó) sorok valamelyike nem lett megadva...");
+    case OrderEntryCheck::OrderDateNotWhole:
+        return dateMessage(OrderDateLabel());
+    case OrderEntryCheck::ValueDateNotWhole:
+        return dateMessage(ValueDateLabel());
     case OrderEntryCheck::AmountNotNumber:
         return QStringLiteral("Hiba történt az összeg megadásakor.\rAz összeg csak szám lehet");
     case OrderEntryCheck::DocumentNumberNotNumber:

@@ -26,6 +26,15 @@ bool IsAccountNumberLength(int length);
 // Leading and trailing blanks and control characters removed (characters up to U+0020).
 QString TrimEntryText(const QString& text);
 
+// The labels of the two date fields.
+QString OrderDateLabel();
+QString ValueDateLabel();
+
+// A date field holds a whole, valid date in the date form, or nothing. A date typed in part
+// ("2024..", "2024.1.5" as the field's mask gives them) or an impossible one ("2024.13.99",
+// "2023.02.29") is neither.
+bool IsWholeDateOrEmpty(const QString& text);
+
 // The field texts the OK check looks at, already trimmed as the dialog writes them back.
 struct OrderEntryTexts {
     QString MegbizKelt; // empty: no date entered
@@ -35,12 +44,21 @@ struct OrderEntryTexts {
     QString Jogos_SzlaSz;
     QString OSSZEG;
     QString BizonylatSz;
+    QString ErtekNap;
 };
 
-enum class OrderEntryCheck { Ok, MissingRequired, AmountNotNumber, DocumentNumberNotNumber };
+enum class OrderEntryCheck {
+    Ok,
+    MissingRequired,
+    OrderDateNotWhole,
+    ValueDateNotWhole,
+    AmountNotNumber,
+    DocumentNumberNotNumber
+};
 
-// KotelezoTest on: the six starred fields must be filled. The amount may hold only the digits
-// 0 to 9; the document number, when given, must convert to a whole number ("007" does).
+// In this order: KotelezoTest on, the six starred fields must be filled; each date must be
+// whole or empty (the order date first); the amount may hold only the digits 0 to 9; the
+// document number, when given, must convert to a whole number ("007" does).
 OrderEntryCheck CheckOrderEntry(const OrderEntryTexts& texts, bool kotelezoTest);
 // The message for a failed check (caption "Hiba"); empty for Ok.
 QString OrderEntryCheckMessage(OrderEntryCheck check);

@@ -114,11 +114,23 @@ struct Fixture {
     }
 };
 
+// Key presses for text, accented letters too (QTest::keyClicks takes ASCII only).
+void typeKeys(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, char(c.unicode()));
+        else // Latin-1 letters have their capital's code as key
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+}
+
 // Types text into the focused control as key presses.
 void typeInto(QWidget* widget, const QString& text)
 {
     widget->setFocus();
-    QTest::keyClicks(widget, text);
+    typeKeys(widget, text);
 }
 
 } // namespace
@@ -135,10 +147,12 @@ private Q_SLOTS:
     void noStoredPayerSelectsNothing();
     void payerWithoutTaxNumberEmptiesRemittance();
     void editedAccountShowsMark();
-    void changedNameBeeps();
+    void typedNameLooksNothingUp_data();
+    void typedNameLooksNothingUp();
     void pastedAccountIsCleaned_data();
     void pastedAccountIsCleaned();
     void beneficiaryFillsOnlyAccount();
+    void automaticJumping_data();
     void automaticJumping();
     void accountsLockedAndDropDown();
     void remittancePickFillsSecondLine();
@@ -155,7 +169,9 @@ private Q_SLOTS:
     void validationTrimsFields();
     void requiredMarksFollowSetting();
     void enterMovesFocus();
-    void enterAndEscNeverClose();
+    void escAndEnterInFieldsNeverClose();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void legalTitleCodeCarriesOverOnOldLayout();
     void legalTitlePickerGivesDoubleClickedCode();
     void legalTitlePickerCancelAndMissingFile();
@@ -163,6 +179,12 @@ private Q_SLOTS:
     void readIntoCutsToCapacity();
     void helpTopic();
     void dateFieldMayBeEmpty();
+    void fieldsShowTheirLongestText_data();
+    void fieldsShowTheirLongestText();
+    void dateInPartKeepsTheDialogOpen_data();
+    void dateInPartKeepsTheDialogOpen();
+    void reprintLeavesOutAStoredDateThatIsNoDate_data();
+    void reprintLeavesOutAStoredDateThatIsNoDate();
 };
 
 void TestAdatBeForm::cleanup()
@@ -354,29 +376,64 @@ void TestAdatBeForm::editedAccountShowsMark()
     QVERIFY(f.label("Jog_NemEggyezikL")->isHidden());
 }
 
-void TestAdatBeForm::changedNameBeeps()
+void TestAdatBeForm::typedNameLooksNothingUp_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<int>("chosen"); // entry chosen from the list before typing; -1: none
+    QTest::addColumn<QString>("filledAccount");
+    QTest::addColumn<QString>("filledBank");
+    QTest::newRow("over the preselected payer") << "Atut_NevCB"
+                                                << "Atut_SzlaSzCB" << -1 << "1234567887654321"
+                                                << "OTP Bank Nyrt.";
+    QTest::newRow("over a chosen payer") << "Atut_NevCB"
+                                         << "Atut_SzlaSzCB" << 1 << "1177"
+                                         << "CIB Bank Zrt.";
+    QTest::newRow("over a chosen beneficiary")
+        << "Jogos_nevCB"
+        << "Jogos_SzlaSzCB" << 0 << "111111112222222233333333"
+        << "OTP Bank Nyrt.";
+}
+
+void TestAdatBeForm::typedNameLooksNothingUp()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, account);
+    QFETCH(int, chosen);
+    QFETCH(QString, filledAccount);
+    QFETCH(QString, filledBank);
     Fixture f;
     f.addStandardParties();
     f.openNew();
     QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-    QComboBox* name = f.combo("Atut_NevCB");
-    name->setFocus();
-    name->lineEdit()->end(false);
-    QTest::keyClicks(name, QStringLiteral("x"));
-    QCOMPARE(name->currentText(), QStringLiteral("Minta Kft.x"));
-    QVERIFY(f.desktop.beeps > 0);
-    // The stored data are filled in again, so the account matches and the mark is off.
-    QCOMPARE(f.combo("Atut_SzlaSzCB")->currentText(), QStringLiteral("1234567887654321"));
-    QVERIFY(f.label("Megb_NemEggyezikL")->isHidden());
-    // The stored payer stays chosen, so each account keystroke compares again and beeps.
+    QComboBox* nameField = f.combo(qPrintable(name));
+    if (chosen >= 0) {
+        nameField->setFocus();
+        QTest::keyClick(nameField, Qt::Key_Down); // the next entry of the list
+        QCOMPARE(nameField->currentIndex(), chosen);
+    }
+    QComboBox* accountField = f.combo(qPrintable(account));
+    QCOMPARE(accountField->currentText(), filledAccount);
     const int beeps = f.desktop.beeps;
-    QComboBox* account = f.combo("Atut_SzlaSzCB");
-    account->setFocus();
-    account->lineEdit()->end(false);
-    QTest::keyClick(account, Qt::Key_Backspace);
-    QCOMPARE(f.desktop.beeps, beeps + 1);
-    QVERIFY(!f.label("Megb_NemEggyezikL")->isHidden());
+
+    nameField->setFocus();
+    nameField->lineEdit()->selectAll();
+    typeKeys(nameField->lineEdit(), QStringLiteral("Új Név Kft."));
+    QCOMPARE(nameField->currentText(), QStringLiteral("Új Név Kft."));
+    QCOMPARE(nameField->currentIndex(), -1);
+    QCOMPARE(f.desktop.beeps, beeps);
+    QCOMPARE(accountField->currentText(), filledAccount);
+    QCOMPARE(f.combo("Atut_BankjaCB")->currentText(), filledBank);
+    QVERIFY(f.label("Megb_NemEggyezikL")->isHidden());
+    QVERIFY(f.label("Jog_NemEggyezikL")->isHidden());
+
+    // With no name chosen, an account keystroke compares with nothing.
+    accountField->setFocus();
+    accountField->lineEdit()->end(false);
+    QTest::keyClick(accountField, Qt::Key_Backspace);
+    QCOMPARE(f.desktop.beeps, beeps);
+    QVERIFY(f.label("Megb_NemEggyezikL")->isHidden());
+    QVERIFY(f.label("Jog_NemEggyezikL")->isHidden());
 }
 
 void TestAdatBeForm::pastedAccountIsCleaned_data()
@@ -427,27 +484,55 @@ void TestAdatBeForm::beneficiaryFillsOnlyAccount()
     QVERIFY(f.label("Jog_NemEggyezikL")->isHidden());
 }
 
+void TestAdatBeForm::automaticJumping_data()
+{
+    QTest::addColumn<bool>("jumping");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed"); // empty: the next entry is chosen from the list
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("beneficiary chosen") << true << "Jogos_nevCB"
+                                        << ""
+                                        << "OSSZEGE";
+    QTest::newRow("beneficiary typed") << true << "Jogos_nevCB"
+                                       << "Új Jogosult Bt."
+                                       << "Jogos_nevCB";
+    QTest::newRow("payer chosen") << true << "Atut_NevCB"
+                                  << ""
+                                  << "Jogos_nevCB";
+    QTest::newRow("payer typed") << true << "Atut_NevCB"
+                                 << "Új Megbízó Kft."
+                                 << "Atut_NevCB";
+    QTest::newRow("switched off, chosen") << false << "Jogos_nevCB"
+                                          << ""
+                                          << "Jogos_nevCB";
+}
+
 void TestAdatBeForm::automaticJumping()
 {
+    QFETCH(bool, jumping);
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, focus);
     Fixture f;
     f.addStandardParties();
-    f.settings.AutoUgrasTiltva = false;
+    f.settings.AutoUgrasTiltva = !jumping;
     f.openNew();
     QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-    QCOMPARE(QApplication::focusWidget(), f.combo("Jogos_nevCB"));
-    // Any letter typed into the beneficiary's name moves on to the amount.
-    QTest::keyClicks(f.combo("Jogos_nevCB"), QStringLiteral("U"));
-    QCOMPARE(QApplication::focusWidget(), f.edit("OSSZEGE"));
-    QCOMPARE(f.combo("Jogos_nevCB")->currentText(), QStringLiteral("U"));
+    // The preselected payer moves on to the beneficiary; switched off (the default), the focus
+    // starts at the order date.
+    QCOMPARE(QApplication::focusWidget(), jumping ? static_cast<QWidget*>(f.combo("Jogos_nevCB"))
+                                                  : f.date("MegbizKeltDE")->lineEdit());
 
-    // Switched off (the default): the focus starts at the order date and stays put.
-    Fixture g;
-    g.addStandardParties();
-    g.openNew();
-    QVERIFY(QTest::qWaitForWindowActive(g.form.get()));
-    QCOMPARE(QApplication::focusWidget(), g.date("MegbizKeltDE")->lineEdit());
-    typeInto(g.combo("Jogos_nevCB"), QStringLiteral("U"));
-    QCOMPARE(QApplication::focusWidget(), g.combo("Jogos_nevCB"));
+    QComboBox* field = f.combo(qPrintable(name));
+    field->setFocus();
+    if (typed.isEmpty()) {
+        QTest::keyClick(field, Qt::Key_Down);
+    } else {
+        field->lineEdit()->selectAll();
+        typeKeys(field->lineEdit(), typed);
+        QCOMPARE(field->currentText(), typed);
+    }
+    QCOMPARE(QApplication::focusWidget(), f.form->findChild<QWidget*>(focus));
 }
 
 void TestAdatBeForm::accountsLockedAndDropDown()
@@ -807,11 +892,14 @@ void TestAdatBeForm::enterMovesFocus()
         QTest::keyClick(from, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), to);
     }
-    // Enter neither types into the field nor adds the text to the list.
+    // Enter neither types into the field nor adds the text to the list, and reaching OK does
+    // not press it.
     QCOMPARE(f.combo("Atut_NevCB")->count(), 0);
+    QVERIFY(f.form->isVisible());
+    QVERIFY(f.messages.shown.isEmpty());
 }
 
-void TestAdatBeForm::enterAndEscNeverClose()
+void TestAdatBeForm::escAndEnterInFieldsNeverClose()
 {
     Fixture f;
     f.openNew();
@@ -819,14 +907,60 @@ void TestAdatBeForm::enterAndEscNeverClose()
     f.fillRequired();
     QPushButton* ok = f.child<QPushButton>("OK");
     ok->setFocus();
-    QTest::keyClick(ok, Qt::Key_Return);
-    QTest::keyClick(ok, Qt::Key_Enter);
     QTest::keyClick(ok, Qt::Key_Escape);
+    f.edit("OSSZEGE")->setFocus();
     QTest::keyClick(f.edit("OSSZEGE"), Qt::Key_Escape);
+    QTest::keyClick(f.edit("OSSZEGE"), Qt::Key_Return); // moves on
     QVERIFY(f.form->isVisible());
     QVERIFY(f.messages.shown.isEmpty());
-    QTest::keyClick(ok, Qt::Key_Space); // the button itself still works
+    QTest::keyClick(ok, Qt::Key_Space);
     QCOMPARE(f.form->result(), int(QDialog::Accepted));
+}
+
+void TestAdatBeForm::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<int>("result"); // -1: the dialog stays open
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<QStringList>("helpTopics");
+    const int open = -1;
+    const int accepted = int(QDialog::Accepted);
+    const int rejected = int(QDialog::Rejected);
+    QTest::newRow("OK") << "OK" << int(Qt::Key_Return) << true << accepted << 0 << QStringList();
+    QTest::newRow("OK, keypad") << "OK" << int(Qt::Key_Enter) << true << accepted << 0
+                                << QStringList();
+    QTest::newRow("OK validates") << "OK" << int(Qt::Key_Return) << false << open << 1
+                                  << QStringList();
+    QTest::newRow("Mégsem") << "Megsem" << int(Qt::Key_Return) << true << rejected << 0
+                            << QStringList();
+    QTest::newRow("Súgó") << "Sugo" << int(Qt::Key_Return) << true << open << 0
+                          << QStringList{"ujmegbizas.html"};
+}
+
+void TestAdatBeForm::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(bool, filled);
+    QFETCH(int, result);
+    QFETCH(int, messages);
+    QFETCH(QStringList, helpTopics);
+    Fixture f;
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    if (filled)
+        f.fillRequired();
+    QPushButton* pressed = f.child<QPushButton>(qPrintable(button));
+    pressed->setFocus();
+    QTest::keyClick(pressed, Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(f.form->isVisible(), result == -1);
+    if (result != -1)
+        QCOMPARE(f.form->result(), result);
+    QCOMPARE(f.messages.shown.size(), messages);
+    QCOMPARE(f.desktop.helpTopics, helpTopics);
 }
 
 void TestAdatBeForm::legalTitleCodeCarriesOverOnOldLayout()
@@ -1039,6 +1173,165 @@ void TestAdatBeForm::dateFieldMayBeEmpty()
     TOrderRecord order;
     f.form->readInto(order);
     QVERIFY(order.ErtekNap.isEmpty());
+}
+
+void TestAdatBeForm::fieldsShowTheirLongestText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    // Typical capitals and digits, as long as each field takes.
+    QTest::newRow("order date") << "MegbizKeltDE"
+                                << "2024.12.31";
+    QTest::newRow("payer") << "Atut_NevCB"
+                           << "KOVÁCS ÉS TÁRSA KERESKEDELM";
+    QTest::newRow("payer account") << "Atut_SzlaSzCB"
+                                   << "117730081234567800000000";
+    QTest::newRow("bank") << "Atut_BankjaCB"
+                          << "MAGYAR KERESKEDELMI BANK ZRT. FIÓKTELEPE";
+    QTest::newRow("personal number") << "SzemSzamE"
+                                     << "SZIG 123456 ABC";
+    QTest::newRow("beneficiary") << "Jogos_nevCB"
+                                 << "NEMZETI ADÓ- ÉS VÁMHIVATAL KÖZPO";
+    QTest::newRow("beneficiary account") << "Jogos_SzlaSzCB"
+                                         << "104000001234567800000000";
+    QTest::newRow("amount") << "OSSZEGE"
+                            << "999888777666";
+    QTest::newRow("value date") << "ErtekNapDE"
+                                << "2024.08.30";
+    QTest::newRow("document number") << "BizonylatSzCE"
+                                     << "000117";
+    QTest::newRow("payment system") << "FizRendszerE"
+                                    << "GIROM";
+    QTest::newRow("remittance") << "KozlemenyCB"
+                                << "SZÁMLA 2024/000117 MEGBÍZ";
+    QTest::newRow("remittance 2") << "Kozl2CB"
+                                  << "KÖNYVELÉSI DÍJ 2024. MÁRCIU";
+    QTest::newRow("payer country") << "AtutOrszKCB"
+                                   << "HU";
+    QTest::newRow("beneficiary country") << "JogosOrszKCB"
+                                         << "DE";
+    QTest::newRow("legal title") << "JogcKodE"
+                                 << "MÁS";
+}
+
+void TestAdatBeForm::fieldsShowTheirLongestText()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    Fixture f;
+    f.settings.NyomtTipus = 1; // the old layout shows every field
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QWidget* w = f.form->findChild<QWidget*>(field);
+    QVERIFY(w);
+    QLineEdit* edit = qobject_cast<QLineEdit*>(w);
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        edit = combo->lineEdit();
+    else if (auto* date = qobject_cast<TDateEdit*>(w))
+        edit = date->lineEdit();
+    QVERIFY(edit);
+    QCOMPARE(edit->maxLength(), text.size());
+    edit->setText(text);
+    QCOMPARE(edit->text(), text);
+
+    // The letters fit between the field's margins.
+    const QRect room = edit->contentsRect().marginsRemoved(edit->textMargins());
+    QVERIFY2(edit->fontMetrics().horizontalAdvance(text) < room.width(),
+             qPrintable(QStringLiteral("%1 px of text, %2 px of room")
+                            .arg(edit->fontMetrics().horizontalAdvance(text))
+                            .arg(room.width())));
+    // And nothing scrolls: with the cursor after the last letter, the first letter still
+    // stands where it stands with the cursor before it. (A field scrolls as it paints.)
+    const auto cursorX = [edit]() {
+        return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    };
+    edit->setCursorPosition(0);
+    edit->grab();
+    const int firstLetter = cursorX();
+    edit->setCursorPosition(int(text.size()));
+    edit->grab();
+    edit->setCursorPosition(0);
+    QCOMPARE(cursorX(), firstLetter);
+}
+
+void TestAdatBeForm::dateInPartKeepsTheDialogOpen_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("order date, year only") << "MegbizKeltDE"
+                                           << "2024"
+                                           << "A megbízás kelte";
+    QTest::newRow("value date, year only") << "ErtekNapDE"
+                                           << "2024"
+                                           << "Értéknap";
+    QTest::newRow("value date impossible") << "ErtekNapDE"
+                                           << "20241399"
+                                           << "Értéknap";
+    QTest::newRow("value date, one-digit month") << "ErtekNapDE"
+                                                 << "2024.1.5"
+                                                 << "Értéknap";
+}
+
+void TestAdatBeForm::dateInPartKeepsTheDialogOpen()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, label);
+    Fixture f;
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    f.fillRequired();
+    TDateEdit* date = f.date(qPrintable(field));
+    date->clear();
+    date->lineEdit()->home(false);
+    typeInto(date->lineEdit(), typed);
+    const QString message = QStringLiteral("Hibás dátum: ") + label +
+                            QStringLiteral("\rKérem, adja meg a teljes dátumot (éééé.hh.nn), "
+                                           "vagy hagyja üresen.");
+    f.messages.expect(message, Messages::Ok);
+
+    QTest::mouseClick(f.child<QPushButton>("OK"), Qt::LeftButton);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown.at(0).text, message);
+    QCOMPARE(f.messages.shown.at(0).caption, QStringLiteral("Hiba"));
+    QCOMPARE(f.messages.shown.at(0).icon, Messages::Icon::None);
+    QVERIFY(f.form->isVisible());
+    QCOMPARE(QApplication::focusWidget(), date->lineEdit());
+
+    // Emptied, the field passes.
+    date->clear();
+    if (field == QLatin1String("MegbizKeltDE"))
+        f.settings.KotelezoTest = false;
+    QTest::mouseClick(f.child<QPushButton>("OK"), Qt::LeftButton);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.form->result(), int(QDialog::Accepted));
+}
+
+void TestAdatBeForm::reprintLeavesOutAStoredDateThatIsNoDate_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("whole") << "2010.06.01"
+                           << "2010.06.01";
+    QTest::newRow("impossible") << "2010.13.45"
+                                << "";
+    QTest::newRow("in part") << "2010.."
+                             << "";
+    QTest::newRow("one-digit month") << "2010.6.01"
+                                     << "";
+}
+
+void TestAdatBeForm::reprintLeavesOutAStoredDateThatIsNoDate()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    Fixture f;
+    f.make();
+    TOrderRecord order;
+    order.ErtekNap = stored;
+    f.form->prepareReprint(order);
+    QCOMPARE(f.date("ErtekNapDE")->text(), shown);
 }
 
 QTEST_MAIN(TestAdatBeForm)

@@ -11,6 +11,10 @@ private Q_SLOTS:
     void cleanAccountNumber();
     void checkOrderEntry_data();
     void checkOrderEntry();
+    void wholeDateOrEmpty_data();
+    void wholeDateOrEmpty();
+    void checkOrderEntryDates_data();
+    void checkOrderEntryDates();
     void trimEntryText_data();
     void trimEntryText();
     void digitFilter_data();
@@ -154,8 +158,8 @@ void TestEntryRules::checkOrderEntry()
     t.OSSZEG = amount;
     t.BizonylatSz = documentNumber;
     if (emptyField == QLatin1String("all but Jogos_nev"))
-        t = OrderEntryTexts{QString(), QString(), QString(),     t.Jogos_nev,
-                            QString(), amount,    documentNumber};
+        t = OrderEntryTexts{QString(), QString(), QString(),      t.Jogos_nev,
+                            QString(), amount,    documentNumber, QString()};
     else if (emptyField == QLatin1String("MegbizKelt"))
         t.MegbizKelt.clear();
     else if (emptyField == QLatin1String("Atut_Nev"))
@@ -170,6 +174,98 @@ void TestEntryRules::checkOrderEntry()
         t.OSSZEG.clear();
 
     QCOMPARE(int(CheckOrderEntry(t, kotelezoTest)), result);
+}
+
+void TestEntryRules::wholeDateOrEmpty_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("leap day") << "2024.02.29" << true;
+    QTest::newRow("first day") << "2024.01.01" << true;
+    QTest::newRow("no leap day") << "2023.02.29" << false;
+    QTest::newRow("impossible") << "2024.13.99" << false;
+    QTest::newRow("day 31 of a short month") << "2024.04.31" << false;
+    QTest::newRow("year only") << "2024.." << false;
+    QTest::newRow("one-digit month and day") << "2024.1.5" << false;
+    QTest::newRow("month missing") << "2024..05" << false;
+    QTest::newRow("other form") << "2024-01-05" << false;
+}
+
+void TestEntryRules::wholeDateOrEmpty()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    QCOMPARE(IsWholeDateOrEmpty(text), whole);
+}
+
+void TestEntryRules::checkOrderEntryDates_data()
+{
+    QTest::addColumn<QString>("orderDate");
+    QTest::addColumn<QString>("valueDate");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("kotelezoTest");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("message");
+
+    const int ok = int(OrderEntryCheck::Ok);
+    const int orderDate = int(OrderEntryCheck::OrderDateNotWhole);
+    const int valueDate = int(OrderEntryCheck::ValueDateNotWhole);
+    const QString orderDateMessage = QStringLiteral(
+        "Hibás dátum: A megbízás kelte\rKérem, adja meg a teljes dátumot (éééé.hh.nn), vagy "
+        "hagyja üresen.");
+    const QString valueDateMessage = QStringLiteral(
+        "Hibás dátum: Értéknap\rKérem, adja meg a teljes dátumot (éééé.hh.nn), vagy hagyja "
+        "üresen.");
+    QTest::newRow("both whole") << "2024.02.29"
+                                << "2024.03.01"
+                                << "1" << true << ok << "";
+    QTest::newRow("value date empty") << "2024.02.29"
+                                      << ""
+                                      << "1" << true << ok << "";
+    QTest::newRow("order date in part") << "2024.."
+                                        << ""
+                                        << "1" << true << orderDate << orderDateMessage;
+    QTest::newRow("order date in part, not required")
+        << "2024.1.5"
+        << ""
+        << "" << false << orderDate << orderDateMessage;
+    QTest::newRow("value date impossible") << "2024.02.29"
+                                           << "2024.13.99"
+                                           << "1" << true << valueDate << valueDateMessage;
+    QTest::newRow("order date first") << "2023.02.29"
+                                      << "2024.."
+                                      << "1" << true << orderDate << orderDateMessage;
+    QTest::newRow("missing before date")
+        << ""
+        << "2024.."
+        << "1" << true << int(OrderEntryCheck::MissingRequired)
+        << OrderEntryCheckMessage(OrderEntryCheck::MissingRequired);
+    QTest::newRow("date before amount") << "2024.02.29"
+                                        << "2024.."
+                                        << "1 000" << true << valueDate << valueDateMessage;
+}
+
+void TestEntryRules::checkOrderEntryDates()
+{
+    QFETCH(QString, orderDate);
+    QFETCH(QString, valueDate);
+    QFETCH(QString, amount);
+    QFETCH(bool, kotelezoTest);
+    QFETCH(int, result);
+    QFETCH(QString, message);
+
+    OrderEntryTexts t;
+    t.MegbizKelt = orderDate;
+    t.ErtekNap = valueDate;
+    t.Atut_Nev = QStringLiteral("Minta Kft.");
+    t.Atut_SzlaSz = QStringLiteral("1234567887654321");
+    t.Jogos_nev = QStringLiteral("Példa Bt.");
+    t.Jogos_SzlaSz = QStringLiteral("111111112222222233333333");
+    t.OSSZEG = amount;
+    const OrderEntryCheck check = CheckOrderEntry(t, kotelezoTest);
+    QCOMPARE(int(check), result);
+    QCOMPARE(OrderEntryCheckMessage(check), message);
 }
 
 void TestEntryRules::trimEntryText_data()
