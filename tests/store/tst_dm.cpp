@@ -2,6 +2,7 @@
 // the current order back, and keeping files that failed to load.
 
 #include "tempprogramfolder.h"
+#include "writelimits.h"
 
 #include "store/dm.h"
 #include "store/tablestream.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -84,6 +87,8 @@ private Q_SLOTS:
     void failedLoadIsNeverOverwritten_data();
     void failedLoadIsNeverOverwritten();
     void failedSaveKeepsRowForNextSave();
+    void fullDeviceKeepsOldFile_data();
+    void fullDeviceKeepsOldFile();
     void v3OrderTable();
     void killedSaveLeavesOldOrNewFile();
 };
@@ -368,6 +373,71 @@ void TestDM::failedSaveKeepsRowForNextSave()
     QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), before);
     QVERIFY(dm.SaveOrderTable());
     QCOMPARE(rowsInFile(folder.paths().OrderFile), 2);
+}
+
+void TestDM::fullDeviceKeepsOldFile_data()
+{
+    QTest::addColumn<bool>("tmpfs");
+    QTest::addColumn<int>("orders");
+    // A small table fits in the save file's buffer, a large one does not.
+    for (const bool tmpfs : {false, true}) {
+        const char* device = tmpfs ? "full tmpfs" : "file-size limit";
+        QTest::addRow("%s, small table", device) << tmpfs << 3;
+        QTest::addRow("%s, large table", device) << tmpfs << 300;
+    }
+}
+
+void TestDM::fullDeviceKeepsOldFile()
+{
+    QFETCH(bool, tmpfs);
+    QFETCH(int, orders);
+    std::optional<SmallTmpfs> disk;
+    std::optional<TempProgramFolder> folder;
+    Paths paths;
+    if (tmpfs) {
+        disk.emplace();
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->skipReason()));
+        paths = Paths::forProgramFolder(disk->path());
+        QVERIFY(paths.ensureFolders());
+    } else {
+        folder.emplace();
+        paths = folder->paths();
+    }
+    TDM dm(paths);
+    QVERIFY(createAndOpen(dm));
+    int counter = 0;
+    TOrderRecord order = sampleOrder();
+    for (int i = 0; i < orders; ++i)
+        QVERIFY(dm.AppendCurrentOrder(order, counter));
+    QFile file(paths.OrderFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QCOMPARE(before.size() < 16 * 1024, orders < 100);
+
+    {
+        std::optional<FileSizeLimit> limit;
+        if (tmpfs) {
+            QVERIFY(disk->fill());
+        } else {
+            limit.emplace(before.size()); // room for the old table, not for one more order
+            QVERIFY(limit->isActive());
+        }
+        QVERIFY(!dm.AppendCurrentOrder(order, counter));
+        QVERIFY(!dm.errorString().isEmpty());
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+    QCOMPARE(QDir(paths.dataFolder()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("FELEK.DB"), QStringLiteral("MEGBIZAS.DB")}));
+
+    // With room again, the order kept in memory reaches the file.
+    if (tmpfs)
+        QVERIFY(QFile::remove(disk->path() + QStringLiteral("filler")));
+    QVERIFY2(dm.SaveOrderTable(), qPrintable(dm.errorString()));
+    QCOMPARE(rowsInFile(paths.OrderFile), orders + 1);
 }
 
 void TestDM::v3OrderTable()
