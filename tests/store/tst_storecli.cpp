@@ -6,6 +6,7 @@
 #include "store/dm.h"
 #include "store/tablestream.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,6 +46,8 @@ class TestStoreCli : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void createWritesWhatTheProgramCreates();
+    void createRefusesExistingFile_data();
+    void createRefusesExistingFile();
     void dumpShowsEveryValueKind();
     void dumpReportsOldRevision();
     void writeThenDumpRoundTrips();
@@ -79,6 +82,54 @@ void TestStoreCli::createWritesWhatTheProgramCreates()
                  folder.readFile(made));
     }
     QCOMPARE(folder.readFile(QStringLiteral("uj/parties.DB")).size(), 313);
+}
+
+void TestStoreCli::createRefusesExistingFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("forced");
+    QByteArray withOrder;
+    {
+        TempProgramFolder f;
+        TDM dm(f.paths());
+        int counter = 0;
+        TOrderRecord order;
+        order.Atut_Nev = QStringLiteral("Kovács Kft.");
+        if (dm.CreateOrderTable() && dm.OpenOrderTable())
+            dm.AppendCurrentOrder(order, counter);
+        withOrder = f.readFile(QStringLiteral("DB/MEGBIZAS.DB"));
+    }
+    QTest::newRow("table with an order")
+        << withOrder << QStringList{"create", "orders", "@", "--force"};
+    QTest::newRow("damaged table")
+        << QByteArray("TPF0\x03") << QStringList{"create", "--force", "orders", "@"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{"create", "orders", "--force", "@"};
+}
+
+void TestStoreCli::createRefusesExistingFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, forced);
+    TempProgramFolder folder;
+    const QString file = folder.path(QStringLiteral("x.DB"));
+    QVERIFY(folder.writeFile(QStringLiteral("x.DB"), content));
+    for (const char* kind : {"orders", "parties"}) {
+        const Run r = cli({QStringLiteral("create"), QLatin1String(kind), file});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(r.err),
+                 QStringLiteral("A(z) %1 fájl már létezik; felülírni csak a --force "
+                                "kapcsolóval lehet.\n")
+                     .arg(QDir::toNativeSeparators(file)));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(folder.readFile(QStringLiteral("x.DB")), content);
+    }
+
+    forced.replaceInStrings(QStringLiteral("@"), file);
+    QCOMPARE(cli(forced).exitCode, 0);
+    TDM dm(folder.paths());
+    QVERIFY(dm.CreateOrderTable());
+    QCOMPARE(folder.readFile(QStringLiteral("x.DB")),
+             folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")));
 }
 
 void TestStoreCli::dumpShowsEveryValueKind()
