@@ -3,11 +3,14 @@
 #include "settings/settings.h"
 
 #include "tempprogramfolder.h"
+#include "writelimits.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+
+#include <optional>
 
 class TestSettingsCli : public QObject {
     Q_OBJECT
@@ -18,6 +21,8 @@ private Q_SLOTS:
     void saveWritesBack();
     void failures_data();
     void failures();
+    void saveOnFullDevice_data();
+    void saveOnFullDevice();
 
 private:
     struct Result {
@@ -145,6 +150,48 @@ void TestSettingsCli::failures()
     const Result r = run(args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(r.err).contains(error), r.err.constData());
+}
+
+void TestSettingsCli::saveOnFullDevice_data()
+{
+    QTest::addColumn<bool>("tmpfs");
+    QTest::newRow("file-size limit") << false;
+    QTest::newRow("full tmpfs") << true;
+}
+
+void TestSettingsCli::saveOnFullDevice()
+{
+    QFETCH(bool, tmpfs);
+    std::optional<SmallTmpfs> disk;
+    TempProgramFolder folder;
+    QString file = folder.paths().SettingsFile;
+    if (tmpfs) {
+        disk.emplace();
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->skipReason()));
+        file = disk->path() + QStringLiteral("zorbatin.INI");
+    }
+    const QByteArray before = "[Main]\r\nAUNyomtatva=5\r\nQuestionOnX=0\r\n";
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(before) == before.size());
+    }
+    Result r;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (tmpfs) {
+            QVERIFY(disk->fill());
+        } else {
+            limit.emplace(before.size()); // the command inherits it
+            QVERIFY(limit->isActive());
+        }
+        r = run({file, QStringLiteral("--save")});
+    }
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("Unable to write to %1\n").arg(file));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsCli)

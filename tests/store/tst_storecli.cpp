@@ -2,6 +2,7 @@
 
 #include "streambuilder.h"
 #include "tempprogramfolder.h"
+#include "writelimits.h"
 
 #include "store/dm.h"
 #include "store/tablestream.h"
@@ -12,6 +13,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -55,6 +58,8 @@ private Q_SLOTS:
     void writeRefusesBadInput();
     void addOrderStoresANewOrder();
     void addOrderRefusesUnknownField();
+    void fullDeviceFailsAndKeepsFile_data();
+    void fullDeviceFailsAndKeepsFile();
     void errorsAndWrongCalls_data();
     void errorsAndWrongCalls();
 };
@@ -291,6 +296,66 @@ void TestStoreCli::addOrderRefusesUnknownField()
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, QByteArray("Invalid value for field 'NyomtPld'\n"));
     QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), before);
+}
+
+void TestStoreCli::fullDeviceFailsAndKeepsFile_data()
+{
+    QTest::addColumn<bool>("tmpfs");
+    QTest::addColumn<QStringList>("args");
+    for (const bool tmpfs : {false, true}) {
+        const char* device = tmpfs ? "full tmpfs" : "file-size limit";
+        QTest::addRow("add-order, %s", device) << tmpfs << QStringList{"add-order", "@"};
+        QTest::addRow("create parties, %s", device)
+            << tmpfs << QStringList{"create", "parties", "@", "--force"};
+    }
+}
+
+void TestStoreCli::fullDeviceFailsAndKeepsFile()
+{
+    QFETCH(bool, tmpfs);
+    QFETCH(QStringList, args);
+    std::optional<SmallTmpfs> disk;
+    TempProgramFolder folder;
+    QString file = folder.paths().OrderFile;
+    if (tmpfs) {
+        disk.emplace();
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->skipReason()));
+        file = disk->path() + QStringLiteral("MEGBIZAS.DB");
+    }
+    Paths paths;
+    paths.OrderFile = file;
+    {
+        TDM dm(paths);
+        int counter = 0;
+        TOrderRecord order;
+        order.Atut_Nev = QStringLiteral("Kovács Kft.");
+        QVERIFY(dm.CreateOrderTable() && dm.OpenOrderTable());
+        QVERIFY(dm.AppendCurrentOrder(order, counter));
+    }
+    const auto readFile = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = readFile();
+    QVERIFY(before.size() > 313); // more than an empty party table
+
+    args.replaceInStrings(QStringLiteral("@"), file);
+    Run r;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (tmpfs) {
+            QVERIFY(disk->fill());
+        } else {
+            limit.emplace(100); // the command inherits it
+            QVERIFY(limit->isActive());
+        }
+        r = cli(args, R"({"Atut_Nev": "Nagy Bt."})");
+    }
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(!r.err.trimmed().isEmpty(), "no error text");
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(readFile(), before);
 }
 
 void TestStoreCli::errorsAndWrongCalls_data()
