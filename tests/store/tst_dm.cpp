@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void partyRemittanceText();
     void failedLoadIsNeverOverwritten_data();
     void failedLoadIsNeverOverwritten();
+    void oversizeFileIsNeverOverwritten();
     void failedSaveKeepsRowForNextSave();
     void fullDeviceKeepsOldFile_data();
     void fullDeviceKeepsOldFile();
@@ -351,6 +353,21 @@ void TestDM::failedLoadIsNeverOverwritten()
     QVERIFY(dm.CreatePartyTable());
     QVERIFY(dm.OpenPartyTable());
     QVERIFY(dm.SavePartyTable());
+}
+
+void TestDM::oversizeFileIsNeverOverwritten()
+{
+    // Larger than any registry (sparse, so it takes no room): read as a damaged file is.
+    TempProgramFolder folder;
+    QFile file(folder.paths().OrderFile);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("TPF0") == 4);
+    QVERIFY(file.resize(TableStream::MaxFileSize + 1));
+    file.close();
+    TDM dm(folder.paths());
+    QVERIFY(!dm.OpenOrderTable());
+    QCOMPARE(dm.errorString(), QStringLiteral("Stream read error"));
+    QVERIFY(!dm.CreateOrderTable());
+    QCOMPARE(QFileInfo(file).size(), TableStream::MaxFileSize + 1);
 }
 
 void TestDM::failedSaveKeepsRowForNextSave()

@@ -16,6 +16,10 @@
 
 #include <optional>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 struct Run {
@@ -60,6 +64,8 @@ private Q_SLOTS:
     void addOrderRefusesUnknownField();
     void fullDeviceFailsAndKeepsFile_data();
     void fullDeviceFailsAndKeepsFile();
+    void readRefusesWhatIsNoTableFile_data();
+    void readRefusesWhatIsNoTableFile();
     void errorsAndWrongCalls_data();
     void errorsAndWrongCalls();
 };
@@ -356,6 +362,44 @@ void TestStoreCli::fullDeviceFailsAndKeepsFile()
     QVERIFY2(!r.err.trimmed().isEmpty(), "no error text");
     QVERIFY(r.out.isEmpty());
     QCOMPARE(readFile(), before);
+}
+
+void TestStoreCli::readRefusesWhatIsNoTableFile_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("endless device") << "/dev/zero";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("named pipe") << "pipe";
+    QTest::newRow("larger than any registry") << "large";
+}
+
+void TestStoreCli::readRefusesWhatIsNoTableFile()
+{
+    QFETCH(QString, what);
+    TempProgramFolder folder;
+    QString path = folder.path(QStringLiteral("x.DB"));
+    if (what == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (what == QLatin1String("pipe")) {
+#ifdef Q_OS_UNIX
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+#else
+        QSKIP("named pipes are made only on Unix");
+#endif
+    } else if (what == QLatin1String("large")) {
+        // Sparse: it takes no room on the disk.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("TPF0") == 4);
+        QVERIFY(file.resize(TableStream::MaxFileSize + 1));
+    } else {
+        path = what;
+    }
+    for (const char* command : {"count", "dump", "add-order"}) {
+        const Run r = cli({QLatin1String(command), path}, "{}");
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, QByteArray("Stream read error\n"));
+        QVERIFY(r.out.isEmpty());
+    }
 }
 
 void TestStoreCli::errorsAndWrongCalls_data()
