@@ -179,9 +179,16 @@ void TestSettings::defaults()
         if (!text.isNull())
             writeIni(text);
         Settings settings = unlikeDefaults();
-        LoadSettings(settings, iniPath());
+        QVERIFY(LoadSettings(settings, iniPath()));
         QCOMPARE(valueOf(settings, name), expected);
     }
+    // A file that cannot be read (a folder in its place) leaves the defaults too, and says so.
+    Settings settings = unlikeDefaults();
+    QString error;
+    const QString folder = m_folder->paths().dataFolder();
+    QVERIFY(!LoadSettings(settings, folder, &error));
+    QCOMPARE(error, QStringLiteral("Unable to read ") + folder);
+    QCOMPARE(valueOf(settings, name), expected);
     QCOMPARE(valueOf(Settings{}, name), expected);
 }
 

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void initTestCase();
     void printsEffectiveValuesInOrder();
     void saveWritesBack();
+    void missingFileReadsAsDefaults();
     void failures_data();
     void failures();
     void saveOnFullDevice_data();
@@ -123,6 +124,18 @@ void TestSettingsCli::saveWritesBack()
     QCOMPARE(folder.readFile(QStringLiteral("zorbatin.INI")), saved);
 }
 
+void TestSettingsCli::missingFileReadsAsDefaults()
+{
+    TempProgramFolder folder;
+    const Result r = run({folder.paths().SettingsFile});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.err.isEmpty());
+    const QJsonObject printer =
+        QJsonDocument::fromJson(r.out).object().value(QStringLiteral("PrinterSetting")).toObject();
+    QCOMPARE(printer.value(QStringLiteral("FontName")).toString(), QStringLiteral("system"));
+    QVERIFY(!QFileInfo::exists(folder.paths().SettingsFile)); // printing writes nothing
+}
+
 void TestSettingsCli::failures_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -133,8 +146,11 @@ void TestSettingsCli::failures_data()
     QTest::newRow("only --save") << QStringList{"--save"} << 2 << "Használat";
     QTest::newRow("two files") << QStringList{"a.INI", "b.INI"} << 2 << "Használat";
     QTest::newRow("unknown option") << QStringList{"a.INI", "--force"} << 2 << "Használat";
+    QTest::newRow("a folder") << QStringList{"<folder>"} << 1 << "Unable to read <folder>";
     QTest::newRow("save into a folder")
-        << QStringList{"<folder>", "--save"} << 1 << "Unable to write to <folder>";
+        << QStringList{"<folder>", "--save"} << 1 << "Unable to read <folder>";
+    QTest::newRow("under a regular file")
+        << QStringList{"<file>/zorbatin.INI"} << 1 << "Unable to read <file>/zorbatin.INI";
 }
 
 void TestSettingsCli::failures()
@@ -145,11 +161,16 @@ void TestSettingsCli::failures()
 
     TempProgramFolder folder;
     const QString dir = folder.paths().dataFolder();
-    args.replaceInStrings(QStringLiteral("<folder>"), dir);
-    error.replace(QStringLiteral("<folder>"), dir);
+    const QString file = folder.paths().SettingsFile;
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"), "[Main]\r\nQuestionOnX=0\r\n"));
+    for (const auto& [name, path] : {std::pair{"<folder>", dir}, std::pair{"<file>", file}}) {
+        args.replaceInStrings(QLatin1String(name), path);
+        error.replace(QLatin1String(name), path);
+    }
     const Result r = run(args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(r.err).contains(error), r.err.constData());
+    QVERIFY(r.out.isEmpty()); // no defaults passed off as the file's values
 }
 
 void TestSettingsCli::saveOnFullDevice_data()
