@@ -155,17 +155,6 @@ QVariant slotValue(const Data& d, quint32 slot, int f)
                        cls == ValueClass::Text ? decodeText(d, cell) : QString());
 }
 
-// Keeps at most size characters without splitting a surrogate pair.
-QString cutText(const QString& text, const FieldDef& f)
-{
-    if (!f.limitsLength() || text.size() <= f.size)
-        return text;
-    qsizetype n = f.size;
-    if (n > 0 && text.at(n - 1).isHighSurrogate())
-        --n;
-    return text.left(n);
-}
-
 bool integerInRange(FieldType type, qint64 v)
 {
     switch (type) {
@@ -231,7 +220,7 @@ bool convertValue(const FieldDef& f, ValueClass cls, const QVariant& v, Data::Bu
             text = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
         else
             text = v.toString();
-        out.text = cutText(text, f);
+        out.text = f.cut(text);
         return true;
     }
     case ValueClass::Integer: {

@@ -159,16 +159,6 @@ qsizetype utf16LengthOfUtf8(const uchar* p, qsizetype n)
     return units;
 }
 
-QString cutToField(const QString& text, const FieldDef& f)
-{
-    if (!f.limitsLength() || text.size() <= f.size)
-        return text;
-    qsizetype n = f.size;
-    if (n > 0 && text.at(n - 1).isHighSurrogate())
-        --n;
-    return text.left(n);
-}
-
 // ---- Reader -----------------------------------------------------------------------------------
 
 // Reads values from untrusted bytes: every length is checked against what is left before
@@ -646,7 +636,7 @@ private:
             *cell = makeTextCell(offset, n, nonAscii);
             return true;
         }
-        const QByteArray utf8 = cutToField(Reader::decode(t), def).toUtf8();
+        const QByteArray utf8 = def.cut(Reader::decode(t)).toUtf8();
         const auto at = quint64(m_bytes.size() + m_converted.size());
         if (quint64(utf8.size()) > TextLengthMask || at > MaxTextOffset)
             return m_in.fail(invalidPropertyValue());

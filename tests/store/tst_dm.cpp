@@ -262,6 +262,14 @@ void TestDM::loadCurrentOrderOfForeignTable()
     dm.LoadCurrentOrder(order);
     QCOMPARE(order.Kozlemeny, QString(25, QLatin1Char('k')));
     QCOMPARE(order.OSSZEG, QString());
+    // A character of two UTF-16 units across the capacity is left out whole, not halved.
+    const QString emoji = QStringLiteral("\U0001F600");
+    QVERIFY(dm.MTable.edit());
+    QVERIFY(dm.MTable.setText(QStringLiteral("Kozlemeny"),
+                              QString(24, QLatin1Char('k')) + emoji + QStringLiteral("kk")));
+    QVERIFY(dm.MTable.post());
+    dm.LoadCurrentOrder(order);
+    QCOMPARE(order.Kozlemeny, QString(24, QLatin1Char('k')));
     // Storing into a table without the program's fields fails, says why and uses up no
     // document number.
     int counter = 41;

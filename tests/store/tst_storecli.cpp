@@ -61,6 +61,8 @@ private Q_SLOTS:
     void writeRefusesBadInput_data();
     void writeRefusesBadInput();
     void addOrderStoresANewOrder();
+    void addOrderCutsWholeCharacters_data();
+    void addOrderCutsWholeCharacters();
     void addOrderRefusesUnknownField();
     void fullDeviceFailsAndKeepsFile_data();
     void fullDeviceFailsAndKeepsFile();
@@ -287,6 +289,34 @@ void TestStoreCli::addOrderStoresANewOrder()
     QCOMPARE(dm.MTable.asText(QStringLiteral("OSSZEG")), QString());
     QCOMPARE(dm.MTable.value(QStringLiteral("NyomtPld")), QVariant(0));
     QCOMPARE(dm.MTable.value(QStringLiteral("VIBER")), QVariant(false));
+}
+
+void TestStoreCli::addOrderCutsWholeCharacters_data()
+{
+    // Kozlemeny holds 25 UTF-16 units; an emoji takes two.
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString a24(24, QLatin1Char('a'));
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("emoji across the end") << a24 + emoji + QStringLiteral("b") << a24;
+    QTest::newRow("emoji just inside")
+        << a24.left(23) + emoji + QStringLiteral("bc") << a24.left(23) + emoji;
+    QTest::newRow("accented letters") << QString(30, QChar(0x151)) << QString(25, QChar(0x151));
+}
+
+void TestStoreCli::addOrderCutsWholeCharacters()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, stored);
+    TempProgramFolder folder;
+    const QString file = folder.paths().OrderFile;
+    QCOMPARE(cli({QStringLiteral("create"), QStringLiteral("orders"), file}).exitCode, 0);
+    const QByteArray order =
+        QJsonDocument(QJsonObject{{QStringLiteral("Kozlemeny"), given}}).toJson();
+    QCOMPARE(cli({QStringLiteral("add-order"), file}, order).exitCode, 0);
+    TDM dm(folder.paths());
+    QVERIFY(dm.OpenOrderTable());
+    QCOMPARE(dm.MTable.asText(QStringLiteral("Kozlemeny")), stored);
 }
 
 void TestStoreCli::addOrderRefusesUnknownField()
