@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <limits>
 #include <optional>
 
 namespace {
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void firstOrdersGetIdZeroThenOne();
     void appendedOrderIsSavedWithEveryField();
     void counterNumberTaken();
+    void orderAfterTheLargestIdIsRefused();
     void textsAreCutToFieldSize();
     void loadCurrentOrderOfNullRow();
     void loadCurrentOrderOfForeignTable();
@@ -204,6 +206,29 @@ void TestDM::counterNumberTaken()
     dm.CounterNumberTaken = true;
     QVERIFY(dm.AppendCurrentOrder(order, counter));
     QCOMPARE(dm.MTable.asText(QStringLiteral("BizonylatSz")), QStringLiteral("12345678"));
+}
+
+void TestDM::orderAfterTheLargestIdIsRefused()
+{
+    TempProgramFolder folder;
+    TDM dm(folder.paths());
+    QVERIFY(createAndOpen(dm));
+    QVERIFY(dm.MTable.appendRecord({std::numeric_limits<qint32>::max()}));
+    QVERIFY(dm.SaveOrderTable());
+    const QByteArray before = folder.readFile(QStringLiteral("DB/MEGBIZAS.DB"));
+
+    int counter = 41;
+    dm.CounterNumberTaken = true;
+    TOrderRecord order = sampleOrder();
+    QVERIFY(!dm.AppendCurrentOrder(order, counter));
+    QCOMPARE(dm.errorString(),
+             QStringLiteral("Field 'ID' has run out of numbers: no row can follow 2147483647"));
+    // Nothing was stored, so no document number was used up.
+    QCOMPARE(counter, 41);
+    QVERIFY(dm.CounterNumberTaken);
+    QCOMPARE(order.BizonylatSz, sampleOrder().BizonylatSz);
+    QCOMPARE(dm.MTable.recordCount(), 1);
+    QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), before);
 }
 
 void TestDM::textsAreCutToFieldSize()

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void addOrderCutsWholeCharacters_data();
     void addOrderCutsWholeCharacters();
     void addOrderRefusesUnknownField();
+    void addOrderAfterTheLargestId();
     void fullDeviceFailsAndKeepsFile_data();
     void fullDeviceFailsAndKeepsFile();
     void readRefusesWhatIsNoTableFile_data();
@@ -242,6 +243,18 @@ void TestStoreCli::writeRefusesBadInput_data()
         << QByteArray("{\"fields\": [{\"name\": \"X\", \"type\": \"Integer\", \"size\": 0}], "
                       "\"rows\": [{\"mark\": 0, \"values\": [3000000000]}]}")
         << QStringLiteral("'3000000000' is not a valid value for field 'X'");
+    QTest::newRow("ID past 32 bits")
+        << QByteArray("{\"fields\": [{\"name\": \"ID\", \"type\": \"AutoInc\", \"size\": 0}], "
+                      "\"rows\": [{\"mark\": 0, \"values\": [2147483648]}]}")
+        << QStringLiteral("'2147483648' is not a valid value for field 'ID'");
+    QTest::newRow("ID past 64 bits")
+        << QByteArray("{\"fields\": [{\"name\": \"ID\", \"type\": \"AutoInc\", \"size\": 0}], "
+                      "\"rows\": [{\"mark\": 0, \"values\": [1e300]}]}")
+        << QStringLiteral("'1e+300' is not a valid value for field 'ID'");
+    QTest::newRow("integer below 64 bits")
+        << QByteArray("{\"fields\": [{\"name\": \"X\", \"type\": \"Integer\", \"size\": 0}], "
+                      "\"rows\": [{\"mark\": 0, \"values\": [-1e19]}]}")
+        << QStringLiteral("'-1e+19' is not a valid value for field 'X'");
     QTest::newRow("no fields") << QByteArray("{\"rows\": []}")
                                << QStringLiteral("No fields defined");
 }
@@ -332,6 +345,33 @@ void TestStoreCli::addOrderRefusesUnknownField()
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, QByteArray("Invalid value for field 'NyomtPld'\n"));
     QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), before);
+}
+
+void TestStoreCli::addOrderAfterTheLargestId()
+{
+    // An order table whose highest ID is the largest the file can hold, made by write.
+    TempProgramFolder folder;
+    const QString file = folder.paths().OrderFile;
+    QCOMPARE(cli({QStringLiteral("create"), QStringLiteral("orders"), file}).exitCode, 0);
+    Run r = cli({QStringLiteral("dump"), file});
+    QJsonObject json = QJsonDocument::fromJson(r.out).object();
+    QJsonArray values{2147483647};
+    for (int f = 1; f < json.value(QLatin1String("fields")).toArray().size(); ++f)
+        values.append(QJsonValue::Null);
+    json.insert(QStringLiteral("rows"),
+                QJsonArray{QJsonObject{{QStringLiteral("mark"), 0}, {"values", values}}});
+    r = cli({QStringLiteral("write"), file}, QJsonDocument(json).toJson());
+    QCOMPARE(r.exitCode, 0);
+    const QByteArray before = folder.readFile(QStringLiteral("DB/MEGBIZAS.DB"));
+
+    r = cli({QStringLiteral("add-order"), file}, R"({"Atut_Nev": "Kovács Kft."})");
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err,
+             QByteArray("Field 'ID' has run out of numbers: no row can follow 2147483647\n"));
+    QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), before);
+    r = cli({QStringLiteral("count"), file});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("1\n"));
 }
 
 void TestStoreCli::fullDeviceFailsAndKeepsFile_data()

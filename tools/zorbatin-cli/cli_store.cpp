@@ -176,7 +176,8 @@ bool jsonToValue(const QJsonValue& json, const FieldDef& field, QVariant* value)
         const double x = json.toDouble();
         if (x != std::trunc(x))
             return false;
-        *value = QVariant(qlonglong(x));
+        // Beyond 64 bits the number stays a double, which the table refuses by its value.
+        *value = std::fabs(x) < 0x1p63 ? QVariant(qlonglong(x)) : QVariant(x);
         return true;
     }
     case ValueClass::Boolean:
