@@ -32,16 +32,24 @@ bool writeFileSafely(const QString& path, const QByteArray& data, QString* error
 {
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a buffered small write would reach the disk only inside commit(), which
+    // does not report that it failed (a full disk), and would rename a cut file over the old.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (errorText)
             *errorText = file.errorString();
         return false;
     }
-    if (file.write(data) != data.size()) {
-        if (errorText)
-            *errorText = file.errorString();
-        file.cancelWriting();
-        return false;
+    // A short write (the disk filled up on the way) is tried again for the rest, so that the
+    // failure is told with the system's reason.
+    for (qint64 written = 0; written < data.size();) {
+        const qint64 n = file.write(data.constData() + written, data.size() - written);
+        if (n <= 0) {
+            if (errorText)
+                *errorText = file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+        written += n;
     }
     if (!file.commit()) {
         if (errorText)

@@ -4,12 +4,32 @@
 #include "platform/safefile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
 // A settings file is a few kilobytes; anything this large is not one, and reading it whole
 // would only cost memory.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+// Nothing is there, and nothing stands in the way of a file being there: the nearest folder
+// that exists is a folder. A regular file in place of a folder makes the path unreadable, not
+// missing.
+bool isMissing(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink())
+        return false;
+    for (QString folder = info.absolutePath();;) {
+        const QFileInfo f(folder);
+        if (f.exists())
+            return f.isDir();
+        const QString up = f.absolutePath();
+        if (up == folder)
+            return true; // a drive that is not there
+        folder = up;
+    }
+}
 
 bool sameName(const QString& a, const QString& b)
 {
@@ -89,11 +109,13 @@ QByteArray IniFile::toBytes() const
 bool IniFile::load(const QString& path, QString* errorText)
 {
     m_lines.clear();
-    QFile file(path);
-    if (!file.exists())
+    if (isMissing(path))
         return true;
+    QFile file(path);
     QByteArray bytes;
-    bool ok = file.open(QIODevice::ReadOnly) && file.size() <= kMaxFileSize;
+    // A folder or a device is no settings file, and a pipe would not even open.
+    bool ok =
+        QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && file.size() <= kMaxFileSize;
     if (ok) {
         bytes = file.read(kMaxFileSize + 1);
         ok = file.error() == QFileDevice::NoError && bytes.size() <= kMaxFileSize;

@@ -16,7 +16,8 @@ public:
     IniFile() = default;
 
     // Reads the file at path. A missing file reads as an empty one and succeeds; a file that
-    // exists but cannot be read fails with "Unable to read <path>" and leaves this empty.
+    // exists but cannot be read (a folder, a path under a regular file, a device) fails with
+    // "Unable to read <path>" and leaves this empty.
     bool load(const QString& path, QString* errorText = nullptr);
     // Writes the whole text safely (old or new content, never a mix). Fails with
     // "Unable to write to <path>".

@@ -138,12 +138,15 @@ std::span<const SettingsKey> settingsKeys()
     return kKeys;
 }
 
-void LoadSettings(Settings& settings, const QString& file)
+bool LoadSettings(Settings& settings, const QString& file, QString* errorText)
 {
     IniFile ini;
-    ini.load(file); // an unreadable file reads as all defaults, as a missing one does
+    // An unreadable file leaves every key at its default, as a missing one does; the caller
+    // decides whether to say so.
+    const bool ok = ini.load(file, errorText);
     for (const SettingsKey& k : kKeys)
         readKey(ini, k, settings);
+    return ok;
 }
 
 bool SaveSettings(const Settings& settings, const QString& file, QString* errorText)

@@ -43,7 +43,9 @@ struct Settings {
 // The operations on the settings file. Each opens the file, does its work and closes it.
 // Writers return false with errorText "Unable to write to <path>" when the file cannot be
 // written; they never show anything.
-void LoadSettings(Settings& settings, const QString& file);
+// A missing file gives every key its default and succeeds. So does a file that is there but
+// cannot be read, except that it returns false with errorText "Unable to read <path>".
+bool LoadSettings(Settings& settings, const QString& file, QString* errorText = nullptr);
 bool SaveSettings(const Settings& settings, const QString& file, QString* errorText = nullptr);
 bool ResetDocumentCounter(Settings& settings, const QString& file, QString* errorText = nullptr);
 bool StoreTipSetting(Settings& settings, bool value, const QString& file,

@@ -91,18 +91,18 @@ bool TDM::AppendCurrentOrder(TOrderRecord& order, int& utolsoBizSzam)
         return false;
     }
     // A table without the order fields (a foreign file) cannot take the order; find that out
-    // before a document number is used up.
+    // before a row is begun.
     for (const FieldDef& f : orderTableFields()) {
         if (MTable.fieldIndex(f.name) < 0) {
             m_error = QStringLiteral("Field '%1' not found").arg(f.name);
             return false;
         }
     }
-    if (CounterNumberTaken) {
-        ++utolsoBizSzam;
-        order.BizonylatSz = cutTo(QString::number(utolsoBizSzam), 8);
-        CounterNumberTaken = false;
-    }
+    // The counter moves only once the row is stored, so that a refused order uses up no
+    // number.
+    const bool fromCounter = CounterNumberTaken;
+    const QString documentNumber =
+        fromCounter ? cutTo(QString::number(qint64(utolsoBizSzam) + 1), 8) : order.BizonylatSz;
     const struct {
         const char* name;
         QVariant value;
@@ -116,7 +116,7 @@ bool TDM::AppendCurrentOrder(TOrderRecord& order, int& utolsoBizSzam)
         {"Jogos_SzlaSz", order.Jogos_SzlaSz},
         {"OSSZEG", order.OSSZEG},
         {"ErtekNap", order.ErtekNap},
-        {"BizonylatSz", order.BizonylatSz},
+        {"BizonylatSz", documentNumber},
         {"KozlHIVSZ", order.KozlHIVSZ},
         {"Kozlemeny", order.Kozlemeny},
         {"Kozl2", order.Kozl2},
@@ -150,6 +150,11 @@ bool TDM::AppendCurrentOrder(TOrderRecord& order, int& utolsoBizSzam)
         m_error = MTable.errorString();
         MTable.cancel();
         return false;
+    }
+    if (fromCounter) {
+        ++utolsoBizSzam;
+        order.BizonylatSz = documentNumber;
+        CounterNumberTaken = false;
     }
     // The row stays in memory when the save fails; the next successful save writes it.
     return SaveOrderTable();

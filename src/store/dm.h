@@ -41,9 +41,10 @@ public:
     // Stores order as a new row of MTable and saves the table. With CounterNumberTaken set,
     // utolsoBizSzam is raised by 1 first, becomes the order's BizonylatSz and the mark is
     // cleared. The row gets the next ID and BankbaLeadva true. False when the row could not
-    // be stored (table closed or without the order fields; then nothing changes, the counter
-    // included), or when it was stored in memory but the save failed (the next successful
-    // save writes it); errorString() says which.
+    // be stored (table closed, without the order fields, or its IDs used up to the largest
+    // the file can hold; then nothing changes, the counter included), or when it was stored
+    // in memory but the save failed (the next successful save writes it); errorString() says
+    // which.
     bool AppendCurrentOrder(TOrderRecord& order, int& utolsoBizSzam);
     // Copies the current row of MTable into order: texts cut to their capacity, nulls read
     // as empty text, 0 or false.

@@ -1,5 +1,6 @@
 #include "store/fielddef.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -115,6 +116,16 @@ FieldDef FieldDef::create(const QString& name, FieldType type, int size)
     def.size = size;
     def.displayWidth = defaultDisplayWidth(type, size);
     return def;
+}
+
+QString cutTo(const QString& text, int capacity)
+{
+    if (text.size() <= capacity)
+        return text;
+    qsizetype n = std::max(capacity, 0);
+    if (n > 0 && text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
 }
 
 bool FieldDef::limitsLength() const

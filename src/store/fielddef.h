@@ -76,6 +76,10 @@ QString fieldKindName(FieldKind kind);
 // A name that is not a kind name counts as Data.
 FieldKind fieldKindFromName(const QString& name);
 
+// Keeps at most capacity leading UTF-16 units of text. A character made of two units (an
+// emoji, for one) that the cut would split is left out whole rather than halved.
+QString cutTo(const QString& text, int capacity);
+
 // One field of a table: everything the table stream stores about it.
 struct FieldDef {
     QString name;
@@ -93,6 +97,8 @@ struct FieldDef {
     static FieldDef create(const QString& name, FieldType type, int size = 0);
     // Text types that hold at most size characters (size 0: no limit).
     bool limitsLength() const;
+    // text as this field holds it: cut to its size when it limits the length (see cutTo).
+    QString cut(const QString& text) const { return limitsLength() ? cutTo(text, size) : text; }
     ValueClass valueClass() const { return valueClassOf(type); }
     bool operator==(const FieldDef&) const = default;
 };

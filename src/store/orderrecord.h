@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/fielddef.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -32,9 +34,3 @@ struct TOrderRecord {
     // Capacities of the text fields, by field name.
     static int capacity(const QString& fieldName);
 };
-
-// Keeps at most capacity leading characters of value.
-inline QString cutTo(const QString& value, int capacity)
-{
-    return value.size() > capacity ? value.left(capacity) : value;
-}

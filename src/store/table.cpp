@@ -155,17 +155,6 @@ QVariant slotValue(const Data& d, quint32 slot, int f)
                        cls == ValueClass::Text ? decodeText(d, cell) : QString());
 }
 
-// Keeps at most size characters without splitting a surrogate pair.
-QString cutText(const QString& text, const FieldDef& f)
-{
-    if (!f.limitsLength() || text.size() <= f.size)
-        return text;
-    qsizetype n = f.size;
-    if (n > 0 && text.at(n - 1).isHighSurrogate())
-        --n;
-    return text.left(n);
-}
-
 bool integerInRange(FieldType type, qint64 v)
 {
     switch (type) {
@@ -231,7 +220,7 @@ bool convertValue(const FieldDef& f, ValueClass cls, const QVariant& v, Data::Bu
             text = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
         else
             text = v.toString();
-        out.text = cutText(text, f);
+        out.text = f.cut(text);
         return true;
     }
     case ValueClass::Integer: {
@@ -1076,6 +1065,19 @@ bool MemTable::post()
     }
     RowStore& r = d->rows;
     const int nf = fieldCount();
+    // The file holds an ID in 32 bits: a new row numbered past the largest is refused here
+    // rather than written into a file that cannot be read back.
+    for (int f = 0; f < nf; ++f) {
+        const Data::BufferValue& b = d->buffer[size_t(f)];
+        const FieldDef& def = d->fields[size_t(f)];
+        if (def.type == FieldType::AutoInc && !b.isNull &&
+            !integerInRange(def.type, qint64(b.raw))) {
+            d->error = QStringLiteral("Field '%1' has run out of numbers: no row can follow %2")
+                           .arg(def.name)
+                           .arg(std::numeric_limits<qint32>::max());
+            return false;
+        }
+    }
     const bool inserting = d->state == State::Insert;
     const quint32 slot = inserting ? r.newSlot() : d->editSlot;
     bool changed = false;

@@ -117,7 +117,8 @@ public:
     bool append();
     bool edit();
     // Stores the row being edited or appended. Posting raises the ID high-water mark to the
-    // row's AutoInc value when larger; an edited row whose values changed gets mark 1.
+    // row's AutoInc value when larger; an edited row whose values changed gets mark 1. A new
+    // row whose AutoInc value would lie past the 32 bits of the file is refused.
     bool post();
     void cancel();
     // Removes the current row; no copy of it remains.

@@ -159,16 +159,6 @@ qsizetype utf16LengthOfUtf8(const uchar* p, qsizetype n)
     return units;
 }
 
-QString cutToField(const QString& text, const FieldDef& f)
-{
-    if (!f.limitsLength() || text.size() <= f.size)
-        return text;
-    qsizetype n = f.size;
-    if (n > 0 && text.at(n - 1).isHighSurrogate())
-        --n;
-    return text.left(n);
-}
-
 // ---- Reader -----------------------------------------------------------------------------------
 
 // Reads values from untrusted bytes: every length is checked against what is left before
@@ -646,7 +636,7 @@ private:
             *cell = makeTextCell(offset, n, nonAscii);
             return true;
         }
-        const QByteArray utf8 = cutToField(Reader::decode(t), def).toUtf8();
+        const QByteArray utf8 = def.cut(Reader::decode(t)).toUtf8();
         const auto at = quint64(m_bytes.size() + m_converted.size());
         if (quint64(utf8.size()) > TextLengthMask || at > MaxTextOffset)
             return m_in.fail(invalidPropertyValue());
@@ -870,11 +860,16 @@ bool readOwned(MemTable& table, QByteArray bytes, QString* errorText, int* revis
     return true;
 }
 
-// The whole file, with room after it for the texts of rows added later.
+// The whole file, with room after it for the texts of rows added later. Nothing is read or
+// allocated for a file larger than any registry: that is a read error, as for a cut file.
 bool readWholeFile(QFile& file, QByteArray* bytes, QString* error)
 {
     const qint64 size = file.size();
-    if (size > 0 && size < (qint64(1) << 40)) {
+    if (size > MaxFileSize) {
+        *error = streamReadError();
+        return false;
+    }
+    if (size > 0) {
         bytes->reserve(qsizetype(size + std::max<qint64>(size / 8, 1 << 16)));
         bytes->resize(qsizetype(size));
         adviseLargePages(bytes->data(), size_t(bytes->capacity()));
@@ -882,10 +877,14 @@ bool readWholeFile(QFile& file, QByteArray* bytes, QString* error)
         if (got >= 0)
             bytes->truncate(qsizetype(got));
     }
-    if (file.error() == QFileDevice::NoError)
-        bytes->append(file.readAll()); // whatever the size did not tell
+    if (file.error() == QFileDevice::NoError) // whatever the size did not tell, up to the cap
+        bytes->append(file.read(MaxFileSize + 1 - bytes->size()));
     if (file.error() != QFileDevice::NoError) {
         *error = file.errorString();
+        return false;
+    }
+    if (bytes->size() > MaxFileSize) {
+        *error = streamReadError();
         return false;
     }
     return true;
@@ -903,7 +902,11 @@ bool loadFile(MemTable& table, const QString& path, QString* errorText, int* rev
     QFile file(path);
     QString error;
     bool ok = false;
-    if (file.open(QIODevice::ReadOnly)) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        // A folder, a device or a pipe holds no table; a pipe would not even open.
+        error = streamReadError();
+    } else if (file.open(QIODevice::ReadOnly)) {
         QByteArray bytes;
         if (readWholeFile(file, &bytes, &error))
             ok = readOwned(table, std::move(bytes), &error, revision);

@@ -15,6 +15,9 @@ namespace TableStream {
 
 constexpr int WriteRevision = 251;
 constexpr int OldestRevision = 100;
+// Far beyond any real registry (a million full orders take about 340 MB); a larger file, or one
+// that is not a regular file, is not read and gives "Stream read error".
+constexpr qint64 MaxFileSize = qint64(1) << 30;
 
 // The whole table, every row whatever the filter, in its present order. The table must be
 // open; otherwise false and the error text.
@@ -27,8 +30,9 @@ bool write(const MemTable& table, QByteArray* out, QString* errorText = nullptr)
 bool read(MemTable& table, QByteArrayView bytes, QString* errorText = nullptr,
           int* revision = nullptr);
 
-// Reads the file whole and then the stream. When the file exists but does not load, the
-// table remembers it (MemTable::setLoadFailedPath) so that no later save overwrites it.
+// Reads the file whole (at most MaxFileSize bytes) and then the stream. When the file exists
+// but does not load, the table remembers it (MemTable::setLoadFailedPath) so that no later save
+// overwrites it.
 bool loadFile(MemTable& table, const QString& path, QString* errorText = nullptr,
               int* revision = nullptr);
 

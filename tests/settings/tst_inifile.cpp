@@ -20,6 +20,8 @@ private Q_SLOTS:
     void setValue();
     void removeSectionAndKey();
     void loadAndSave();
+    void loadMissingOrUnreadable_data();
+    void loadMissingOrUnreadable();
 };
 
 namespace {
@@ -271,6 +273,34 @@ void TestIniFile::loadAndSave()
     const QString nowhere = folder.path(QStringLiteral("missing/t.INI"));
     QVERIFY(!ini.save(nowhere, &error));
     QCOMPARE(error, QStringLiteral("Unable to write to ") + nowhere);
+}
+
+void TestIniFile::loadMissingOrUnreadable_data()
+{
+    QTest::addColumn<QString>("path"); // <dir> is a fresh folder holding the regular file "f"
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("no file") << "<dir>/t.INI" << true;
+    QTest::newRow("no folder either") << "<dir>/a/b/t.INI" << true;
+    QTest::newRow("folder") << "<dir>" << false;
+    QTest::newRow("under a regular file") << "<dir>/f/t.INI" << false;
+    QTest::newRow("deeper under a regular file") << "<dir>/f/a/t.INI" << false;
+    QTest::newRow("endless device") << "/dev/zero" << false;
+}
+
+void TestIniFile::loadMissingOrUnreadable()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, missing);
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("f"), "[Main]\r\nQuestionOnX=0\r\n"));
+    path.replace(QStringLiteral("<dir>"), folder.paths().ProgramFolder.chopped(1));
+
+    IniFile ini;
+    ini.setValue(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
+    QString error;
+    QCOMPARE(ini.load(path, &error), missing);
+    QCOMPARE(error, missing ? QString() : QStringLiteral("Unable to read ") + path);
+    QVERIFY(ini.sections().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

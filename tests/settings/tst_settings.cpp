@@ -5,15 +5,16 @@
 
 #include "settings/inifile.h"
 #include "tempprogramfolder.h"
+#include "writelimits.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QTest>
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 class TestSettings : public QObject {
@@ -178,9 +179,16 @@ void TestSettings::defaults()
         if (!text.isNull())
             writeIni(text);
         Settings settings = unlikeDefaults();
-        LoadSettings(settings, iniPath());
+        QVERIFY(LoadSettings(settings, iniPath()));
         QCOMPARE(valueOf(settings, name), expected);
     }
+    // A file that cannot be read (a folder in its place) leaves the defaults too, and says so.
+    Settings settings = unlikeDefaults();
+    QString error;
+    const QString folder = m_folder->paths().dataFolder();
+    QVERIFY(!LoadSettings(settings, folder, &error));
+    QCOMPARE(error, QStringLiteral("Unable to read ") + folder);
+    QCOMPARE(valueOf(settings, name), expected);
     QCOMPARE(valueOf(Settings{}, name), expected);
 }
 
@@ -479,8 +487,10 @@ void TestSettings::writeFailure_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("settings path is a folder") << "folder";
     QTest::newRow("folder of the settings file missing") << "missing folder";
+    QTest::newRow("settings path under a regular file") << "under a file";
     QTest::newRow("file too large to be a settings file") << "large";
-    QTest::newRow("read-only folder") << "read-only";
+    QTest::newRow("file-size limit") << "size limit";
+    QTest::newRow("full tmpfs") << "tmpfs";
 }
 
 void TestSettings::writeFailure()
@@ -489,32 +499,37 @@ void TestSettings::writeFailure()
 
     const QByteArray content = "[Main]\r\nUtolsoBizSzam=41\r\nAUNyomtatva=250\r\n";
     QString path = iniPath();
-    QString readOnlyFolder;
+    std::optional<SmallTmpfs> disk;
+    std::optional<FileSizeLimit> limit;
     if (how == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(path));
     } else if (how == QLatin1String("missing folder")) {
         path = m_folder->path(QStringLiteral("gone/zorbatin.INI"));
+    } else if (how == QLatin1String("under a file")) {
+        writeIni(content);
+        path = iniPath() + QStringLiteral("/zorbatin.INI");
     } else if (how == QLatin1String("large")) {
         writeIni(content + QByteArray(17 * 1024 * 1024, ' ') + "\r\n");
-    } else {
+    } else if (how == QLatin1String("size limit")) {
         writeIni(content);
-        readOnlyFolder = m_folder->paths().ProgramFolder;
-        QFile::setPermissions(readOnlyFolder, QFile::ReadOwner | QFile::ExeOwner);
-        QFile probe(readOnlyFolder + QStringLiteral("probe"));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.close();
-            probe.remove();
-            QFile::setPermissions(readOnlyFolder,
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QSKIP("permission bits do not stop this user from writing");
-        }
+        // Smaller than anything written back, even the file with the counters set back.
+        limit.emplace(16);
+        QVERIFY(limit->isActive());
+    } else {
+        disk.emplace();
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->skipReason()));
+        path = disk->path() + QStringLiteral("zorbatin.INI");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        file.close();
+        QVERIFY(disk->fill());
     }
-    const auto restore = qScopeGuard([&] {
-        if (!readOnlyFolder.isEmpty())
-            QFile::setPermissions(readOnlyFolder,
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    });
-    const QByteArray fileBefore = QFileInfo(path).isFile() ? readIni() : QByteArray();
+    const auto readFile = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray fileBefore = readFile();
     const QString expectedError = QStringLiteral("Unable to write to ") + path;
 
     const Settings original = unlikeDefaults();
@@ -539,11 +554,11 @@ void TestSettings::writeFailure()
     // The reminder is not due when its counter cannot be set back.
     error.clear();
     QVERIFY(!CheckFormsReminder(path, &error));
-    if (how == QLatin1String("read-only"))
+    if (limit || disk)
         QCOMPARE(error, expectedError);
 
     if (QFileInfo(path).isFile())
-        QCOMPARE(readIni(), fileBefore);
+        QCOMPARE(readFile(), fileBefore);
     else
         QVERIFY(!QFileInfo(path).isFile());
 }

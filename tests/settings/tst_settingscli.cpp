@@ -3,11 +3,14 @@
 #include "settings/settings.h"
 
 #include "tempprogramfolder.h"
+#include "writelimits.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+
+#include <optional>
 
 class TestSettingsCli : public QObject {
     Q_OBJECT
@@ -16,8 +19,11 @@ private Q_SLOTS:
     void initTestCase();
     void printsEffectiveValuesInOrder();
     void saveWritesBack();
+    void missingFileReadsAsDefaults();
     void failures_data();
     void failures();
+    void saveOnFullDevice_data();
+    void saveOnFullDevice();
 
 private:
     struct Result {
@@ -118,6 +124,18 @@ void TestSettingsCli::saveWritesBack()
     QCOMPARE(folder.readFile(QStringLiteral("zorbatin.INI")), saved);
 }
 
+void TestSettingsCli::missingFileReadsAsDefaults()
+{
+    TempProgramFolder folder;
+    const Result r = run({folder.paths().SettingsFile});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.err.isEmpty());
+    const QJsonObject printer =
+        QJsonDocument::fromJson(r.out).object().value(QStringLiteral("PrinterSetting")).toObject();
+    QCOMPARE(printer.value(QStringLiteral("FontName")).toString(), QStringLiteral("system"));
+    QVERIFY(!QFileInfo::exists(folder.paths().SettingsFile)); // printing writes nothing
+}
+
 void TestSettingsCli::failures_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -128,8 +146,11 @@ void TestSettingsCli::failures_data()
     QTest::newRow("only --save") << QStringList{"--save"} << 2 << "Használat";
     QTest::newRow("two files") << QStringList{"a.INI", "b.INI"} << 2 << "Használat";
     QTest::newRow("unknown option") << QStringList{"a.INI", "--force"} << 2 << "Használat";
+    QTest::newRow("a folder") << QStringList{"<folder>"} << 1 << "Unable to read <folder>";
     QTest::newRow("save into a folder")
-        << QStringList{"<folder>", "--save"} << 1 << "Unable to write to <folder>";
+        << QStringList{"<folder>", "--save"} << 1 << "Unable to read <folder>";
+    QTest::newRow("under a regular file")
+        << QStringList{"<file>/zorbatin.INI"} << 1 << "Unable to read <file>/zorbatin.INI";
 }
 
 void TestSettingsCli::failures()
@@ -140,11 +161,58 @@ void TestSettingsCli::failures()
 
     TempProgramFolder folder;
     const QString dir = folder.paths().dataFolder();
-    args.replaceInStrings(QStringLiteral("<folder>"), dir);
-    error.replace(QStringLiteral("<folder>"), dir);
+    const QString file = folder.paths().SettingsFile;
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"), "[Main]\r\nQuestionOnX=0\r\n"));
+    for (const auto& [name, path] : {std::pair{"<folder>", dir}, std::pair{"<file>", file}}) {
+        args.replaceInStrings(QLatin1String(name), path);
+        error.replace(QLatin1String(name), path);
+    }
     const Result r = run(args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(r.err).contains(error), r.err.constData());
+    QVERIFY(r.out.isEmpty()); // no defaults passed off as the file's values
+}
+
+void TestSettingsCli::saveOnFullDevice_data()
+{
+    QTest::addColumn<bool>("tmpfs");
+    QTest::newRow("file-size limit") << false;
+    QTest::newRow("full tmpfs") << true;
+}
+
+void TestSettingsCli::saveOnFullDevice()
+{
+    QFETCH(bool, tmpfs);
+    std::optional<SmallTmpfs> disk;
+    TempProgramFolder folder;
+    QString file = folder.paths().SettingsFile;
+    if (tmpfs) {
+        disk.emplace();
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->skipReason()));
+        file = disk->path() + QStringLiteral("zorbatin.INI");
+    }
+    const QByteArray before = "[Main]\r\nAUNyomtatva=5\r\nQuestionOnX=0\r\n";
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(before) == before.size());
+    }
+    Result r;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (tmpfs) {
+            QVERIFY(disk->fill());
+        } else {
+            limit.emplace(before.size()); // the command inherits it
+            QVERIFY(limit->isActive());
+        }
+        r = run({file, QStringLiteral("--save")});
+    }
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("Unable to write to %1\n").arg(file));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsCli)

@@ -2,14 +2,19 @@
 // the current order back, and keeping files that failed to load.
 
 #include "tempprogramfolder.h"
+#include "writelimits.h"
 
 #include "store/dm.h"
 #include "store/tablestream.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -77,13 +82,17 @@ private Q_SLOTS:
     void firstOrdersGetIdZeroThenOne();
     void appendedOrderIsSavedWithEveryField();
     void counterNumberTaken();
+    void orderAfterTheLargestIdIsRefused();
     void textsAreCutToFieldSize();
     void loadCurrentOrderOfNullRow();
     void loadCurrentOrderOfForeignTable();
     void partyRemittanceText();
     void failedLoadIsNeverOverwritten_data();
     void failedLoadIsNeverOverwritten();
+    void oversizeFileIsNeverOverwritten();
     void failedSaveKeepsRowForNextSave();
+    void fullDeviceKeepsOldFile_data();
+    void fullDeviceKeepsOldFile();
     void v3OrderTable();
     void killedSaveLeavesOldOrNewFile();
 };
@@ -199,6 +208,29 @@ void TestDM::counterNumberTaken()
     QCOMPARE(dm.MTable.asText(QStringLiteral("BizonylatSz")), QStringLiteral("12345678"));
 }
 
+void TestDM::orderAfterTheLargestIdIsRefused()
+{
+    TempProgramFolder folder;
+    TDM dm(folder.paths());
+    QVERIFY(createAndOpen(dm));
+    QVERIFY(dm.MTable.appendRecord({std::numeric_limits<qint32>::max()}));
+    QVERIFY(dm.SaveOrderTable());
+    const QByteArray before = folder.readFile(QStringLiteral("DB/MEGBIZAS.DB"));
+
+    int counter = 41;
+    dm.CounterNumberTaken = true;
+    TOrderRecord order = sampleOrder();
+    QVERIFY(!dm.AppendCurrentOrder(order, counter));
+    QCOMPARE(dm.errorString(),
+             QStringLiteral("Field 'ID' has run out of numbers: no row can follow 2147483647"));
+    // Nothing was stored, so no document number was used up.
+    QCOMPARE(counter, 41);
+    QVERIFY(dm.CounterNumberTaken);
+    QCOMPARE(order.BizonylatSz, sampleOrder().BizonylatSz);
+    QCOMPARE(dm.MTable.recordCount(), 1);
+    QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), before);
+}
+
 void TestDM::textsAreCutToFieldSize()
 {
     TempProgramFolder folder;
@@ -255,6 +287,14 @@ void TestDM::loadCurrentOrderOfForeignTable()
     dm.LoadCurrentOrder(order);
     QCOMPARE(order.Kozlemeny, QString(25, QLatin1Char('k')));
     QCOMPARE(order.OSSZEG, QString());
+    // A character of two UTF-16 units across the capacity is left out whole, not halved.
+    const QString emoji = QStringLiteral("\U0001F600");
+    QVERIFY(dm.MTable.edit());
+    QVERIFY(dm.MTable.setText(QStringLiteral("Kozlemeny"),
+                              QString(24, QLatin1Char('k')) + emoji + QStringLiteral("kk")));
+    QVERIFY(dm.MTable.post());
+    dm.LoadCurrentOrder(order);
+    QCOMPARE(order.Kozlemeny, QString(24, QLatin1Char('k')));
     // Storing into a table without the program's fields fails, says why and uses up no
     // document number.
     int counter = 41;
@@ -348,6 +388,21 @@ void TestDM::failedLoadIsNeverOverwritten()
     QVERIFY(dm.SavePartyTable());
 }
 
+void TestDM::oversizeFileIsNeverOverwritten()
+{
+    // Larger than any registry (sparse, so it takes no room): read as a damaged file is.
+    TempProgramFolder folder;
+    QFile file(folder.paths().OrderFile);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("TPF0") == 4);
+    QVERIFY(file.resize(TableStream::MaxFileSize + 1));
+    file.close();
+    TDM dm(folder.paths());
+    QVERIFY(!dm.OpenOrderTable());
+    QCOMPARE(dm.errorString(), QStringLiteral("Stream read error"));
+    QVERIFY(!dm.CreateOrderTable());
+    QCOMPARE(QFileInfo(file).size(), TableStream::MaxFileSize + 1);
+}
+
 void TestDM::failedSaveKeepsRowForNextSave()
 {
     TempProgramFolder folder;
@@ -368,6 +423,71 @@ void TestDM::failedSaveKeepsRowForNextSave()
     QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), before);
     QVERIFY(dm.SaveOrderTable());
     QCOMPARE(rowsInFile(folder.paths().OrderFile), 2);
+}
+
+void TestDM::fullDeviceKeepsOldFile_data()
+{
+    QTest::addColumn<bool>("tmpfs");
+    QTest::addColumn<int>("orders");
+    // A small table fits in the save file's buffer, a large one does not.
+    for (const bool tmpfs : {false, true}) {
+        const char* device = tmpfs ? "full tmpfs" : "file-size limit";
+        QTest::addRow("%s, small table", device) << tmpfs << 3;
+        QTest::addRow("%s, large table", device) << tmpfs << 300;
+    }
+}
+
+void TestDM::fullDeviceKeepsOldFile()
+{
+    QFETCH(bool, tmpfs);
+    QFETCH(int, orders);
+    std::optional<SmallTmpfs> disk;
+    std::optional<TempProgramFolder> folder;
+    Paths paths;
+    if (tmpfs) {
+        disk.emplace();
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->skipReason()));
+        paths = Paths::forProgramFolder(disk->path());
+        QVERIFY(paths.ensureFolders());
+    } else {
+        folder.emplace();
+        paths = folder->paths();
+    }
+    TDM dm(paths);
+    QVERIFY(createAndOpen(dm));
+    int counter = 0;
+    TOrderRecord order = sampleOrder();
+    for (int i = 0; i < orders; ++i)
+        QVERIFY(dm.AppendCurrentOrder(order, counter));
+    QFile file(paths.OrderFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QCOMPARE(before.size() < 16 * 1024, orders < 100);
+
+    {
+        std::optional<FileSizeLimit> limit;
+        if (tmpfs) {
+            QVERIFY(disk->fill());
+        } else {
+            limit.emplace(before.size()); // room for the old table, not for one more order
+            QVERIFY(limit->isActive());
+        }
+        QVERIFY(!dm.AppendCurrentOrder(order, counter));
+        QVERIFY(!dm.errorString().isEmpty());
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+    QCOMPARE(QDir(paths.dataFolder()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("FELEK.DB"), QStringLiteral("MEGBIZAS.DB")}));
+
+    // With room again, the order kept in memory reaches the file.
+    if (tmpfs)
+        QVERIFY(QFile::remove(disk->path() + QStringLiteral("filler")));
+    QVERIFY2(dm.SaveOrderTable(), qPrintable(dm.errorString()));
+    QCOMPARE(rowsInFile(paths.OrderFile), orders + 1);
 }
 
 void TestDM::v3OrderTable()

@@ -2,15 +2,23 @@
 
 #include "streambuilder.h"
 #include "tempprogramfolder.h"
+#include "writelimits.h"
 
 #include "store/dm.h"
 #include "store/tablestream.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -45,13 +53,22 @@ class TestStoreCli : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void createWritesWhatTheProgramCreates();
+    void createRefusesExistingFile_data();
+    void createRefusesExistingFile();
     void dumpShowsEveryValueKind();
     void dumpReportsOldRevision();
     void writeThenDumpRoundTrips();
     void writeRefusesBadInput_data();
     void writeRefusesBadInput();
     void addOrderStoresANewOrder();
+    void addOrderCutsWholeCharacters_data();
+    void addOrderCutsWholeCharacters();
     void addOrderRefusesUnknownField();
+    void addOrderAfterTheLargestId();
+    void fullDeviceFailsAndKeepsFile_data();
+    void fullDeviceFailsAndKeepsFile();
+    void readRefusesWhatIsNoTableFile_data();
+    void readRefusesWhatIsNoTableFile();
     void errorsAndWrongCalls_data();
     void errorsAndWrongCalls();
 };
@@ -79,6 +96,54 @@ void TestStoreCli::createWritesWhatTheProgramCreates()
                  folder.readFile(made));
     }
     QCOMPARE(folder.readFile(QStringLiteral("uj/parties.DB")).size(), 313);
+}
+
+void TestStoreCli::createRefusesExistingFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("forced");
+    QByteArray withOrder;
+    {
+        TempProgramFolder f;
+        TDM dm(f.paths());
+        int counter = 0;
+        TOrderRecord order;
+        order.Atut_Nev = QStringLiteral("Kovács Kft.");
+        if (dm.CreateOrderTable() && dm.OpenOrderTable())
+            dm.AppendCurrentOrder(order, counter);
+        withOrder = f.readFile(QStringLiteral("DB/MEGBIZAS.DB"));
+    }
+    QTest::newRow("table with an order")
+        << withOrder << QStringList{"create", "orders", "@", "--force"};
+    QTest::newRow("damaged table")
+        << QByteArray("TPF0\x03") << QStringList{"create", "--force", "orders", "@"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{"create", "orders", "--force", "@"};
+}
+
+void TestStoreCli::createRefusesExistingFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, forced);
+    TempProgramFolder folder;
+    const QString file = folder.path(QStringLiteral("x.DB"));
+    QVERIFY(folder.writeFile(QStringLiteral("x.DB"), content));
+    for (const char* kind : {"orders", "parties"}) {
+        const Run r = cli({QStringLiteral("create"), QLatin1String(kind), file});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(r.err),
+                 QStringLiteral("A(z) %1 fájl már létezik; felülírni csak a --force "
+                                "kapcsolóval lehet.\n")
+                     .arg(QDir::toNativeSeparators(file)));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(folder.readFile(QStringLiteral("x.DB")), content);
+    }
+
+    forced.replaceInStrings(QStringLiteral("@"), file);
+    QCOMPARE(cli(forced).exitCode, 0);
+    TDM dm(folder.paths());
+    QVERIFY(dm.CreateOrderTable());
+    QCOMPARE(folder.readFile(QStringLiteral("x.DB")),
+             folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")));
 }
 
 void TestStoreCli::dumpShowsEveryValueKind()
@@ -178,6 +243,18 @@ void TestStoreCli::writeRefusesBadInput_data()
         << QByteArray("{\"fields\": [{\"name\": \"X\", \"type\": \"Integer\", \"size\": 0}], "
                       "\"rows\": [{\"mark\": 0, \"values\": [3000000000]}]}")
         << QStringLiteral("'3000000000' is not a valid value for field 'X'");
+    QTest::newRow("ID past 32 bits")
+        << QByteArray("{\"fields\": [{\"name\": \"ID\", \"type\": \"AutoInc\", \"size\": 0}], "
+                      "\"rows\": [{\"mark\": 0, \"values\": [2147483648]}]}")
+        << QStringLiteral("'2147483648' is not a valid value for field 'ID'");
+    QTest::newRow("ID past 64 bits")
+        << QByteArray("{\"fields\": [{\"name\": \"ID\", \"type\": \"AutoInc\", \"size\": 0}], "
+                      "\"rows\": [{\"mark\": 0, \"values\": [1e300]}]}")
+        << QStringLiteral("'1e+300' is not a valid value for field 'ID'");
+    QTest::newRow("integer below 64 bits")
+        << QByteArray("{\"fields\": [{\"name\": \"X\", \"type\": \"Integer\", \"size\": 0}], "
+                      "\"rows\": [{\"mark\": 0, \"values\": [-1e19]}]}")
+        << QStringLiteral("'-1e+19' is not a valid value for field 'X'");
     QTest::newRow("no fields") << QByteArray("{\"rows\": []}")
                                << QStringLiteral("No fields defined");
 }
@@ -227,6 +304,34 @@ void TestStoreCli::addOrderStoresANewOrder()
     QCOMPARE(dm.MTable.value(QStringLiteral("VIBER")), QVariant(false));
 }
 
+void TestStoreCli::addOrderCutsWholeCharacters_data()
+{
+    // Kozlemeny holds 25 UTF-16 units; an emoji takes two.
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString a24(24, QLatin1Char('a'));
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("emoji across the end") << a24 + emoji + QStringLiteral("b") << a24;
+    QTest::newRow("emoji just inside")
+        << a24.left(23) + emoji + QStringLiteral("bc") << a24.left(23) + emoji;
+    QTest::newRow("accented letters") << QString(30, QChar(0x151)) << QString(25, QChar(0x151));
+}
+
+void TestStoreCli::addOrderCutsWholeCharacters()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, stored);
+    TempProgramFolder folder;
+    const QString file = folder.paths().OrderFile;
+    QCOMPARE(cli({QStringLiteral("create"), QStringLiteral("orders"), file}).exitCode, 0);
+    const QByteArray order =
+        QJsonDocument(QJsonObject{{QStringLiteral("Kozlemeny"), given}}).toJson();
+    QCOMPARE(cli({QStringLiteral("add-order"), file}, order).exitCode, 0);
+    TDM dm(folder.paths());
+    QVERIFY(dm.OpenOrderTable());
+    QCOMPARE(dm.MTable.asText(QStringLiteral("Kozlemeny")), stored);
+}
+
 void TestStoreCli::addOrderRefusesUnknownField()
 {
     TempProgramFolder folder;
@@ -240,6 +345,131 @@ void TestStoreCli::addOrderRefusesUnknownField()
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, QByteArray("Invalid value for field 'NyomtPld'\n"));
     QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), before);
+}
+
+void TestStoreCli::addOrderAfterTheLargestId()
+{
+    // An order table whose highest ID is the largest the file can hold, made by write.
+    TempProgramFolder folder;
+    const QString file = folder.paths().OrderFile;
+    QCOMPARE(cli({QStringLiteral("create"), QStringLiteral("orders"), file}).exitCode, 0);
+    Run r = cli({QStringLiteral("dump"), file});
+    QJsonObject json = QJsonDocument::fromJson(r.out).object();
+    QJsonArray values{2147483647};
+    for (int f = 1; f < json.value(QLatin1String("fields")).toArray().size(); ++f)
+        values.append(QJsonValue::Null);
+    json.insert(QStringLiteral("rows"),
+                QJsonArray{QJsonObject{{QStringLiteral("mark"), 0}, {"values", values}}});
+    r = cli({QStringLiteral("write"), file}, QJsonDocument(json).toJson());
+    QCOMPARE(r.exitCode, 0);
+    const QByteArray before = folder.readFile(QStringLiteral("DB/MEGBIZAS.DB"));
+
+    r = cli({QStringLiteral("add-order"), file}, R"({"Atut_Nev": "Kovács Kft."})");
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err,
+             QByteArray("Field 'ID' has run out of numbers: no row can follow 2147483647\n"));
+    QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), before);
+    r = cli({QStringLiteral("count"), file});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("1\n"));
+}
+
+void TestStoreCli::fullDeviceFailsAndKeepsFile_data()
+{
+    QTest::addColumn<bool>("tmpfs");
+    QTest::addColumn<QStringList>("args");
+    for (const bool tmpfs : {false, true}) {
+        const char* device = tmpfs ? "full tmpfs" : "file-size limit";
+        QTest::addRow("add-order, %s", device) << tmpfs << QStringList{"add-order", "@"};
+        QTest::addRow("create parties, %s", device)
+            << tmpfs << QStringList{"create", "parties", "@", "--force"};
+    }
+}
+
+void TestStoreCli::fullDeviceFailsAndKeepsFile()
+{
+    QFETCH(bool, tmpfs);
+    QFETCH(QStringList, args);
+    std::optional<SmallTmpfs> disk;
+    TempProgramFolder folder;
+    QString file = folder.paths().OrderFile;
+    if (tmpfs) {
+        disk.emplace();
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->skipReason()));
+        file = disk->path() + QStringLiteral("MEGBIZAS.DB");
+    }
+    Paths paths;
+    paths.OrderFile = file;
+    {
+        TDM dm(paths);
+        int counter = 0;
+        TOrderRecord order;
+        order.Atut_Nev = QStringLiteral("Kovács Kft.");
+        QVERIFY(dm.CreateOrderTable() && dm.OpenOrderTable());
+        QVERIFY(dm.AppendCurrentOrder(order, counter));
+    }
+    const auto readFile = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = readFile();
+    QVERIFY(before.size() > 313); // more than an empty party table
+
+    args.replaceInStrings(QStringLiteral("@"), file);
+    Run r;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (tmpfs) {
+            QVERIFY(disk->fill());
+        } else {
+            limit.emplace(100); // the command inherits it
+            QVERIFY(limit->isActive());
+        }
+        r = cli(args, R"({"Atut_Nev": "Nagy Bt."})");
+    }
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(!r.err.trimmed().isEmpty(), "no error text");
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(readFile(), before);
+}
+
+void TestStoreCli::readRefusesWhatIsNoTableFile_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("endless device") << "/dev/zero";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("named pipe") << "pipe";
+    QTest::newRow("larger than any registry") << "large";
+}
+
+void TestStoreCli::readRefusesWhatIsNoTableFile()
+{
+    QFETCH(QString, what);
+    TempProgramFolder folder;
+    QString path = folder.path(QStringLiteral("x.DB"));
+    if (what == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (what == QLatin1String("pipe")) {
+#ifdef Q_OS_UNIX
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+#else
+        QSKIP("named pipes are made only on Unix");
+#endif
+    } else if (what == QLatin1String("large")) {
+        // Sparse: it takes no room on the disk.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("TPF0") == 4);
+        QVERIFY(file.resize(TableStream::MaxFileSize + 1));
+    } else {
+        path = what;
+    }
+    for (const char* command : {"count", "dump", "add-order"}) {
+        const Run r = cli({QLatin1String(command), path}, "{}");
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, QByteArray("Stream read error\n"));
+        QVERIFY(r.out.isEmpty());
+    }
 }
 
 void TestStoreCli::errorsAndWrongCalls_data()

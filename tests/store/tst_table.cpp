@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 struct Row {
@@ -94,6 +96,7 @@ private Q_SLOTS:
     void closeEndsSortAndFilter();
     void idHighWaterMark();
     void idAfterRestart();
+    void idsStopAtTheLargestTheFileHolds();
     void updateMark();
     void valuesAndNulls();
     void errorsOnClosedTableAndMissingFields();
@@ -428,6 +431,34 @@ void TestTable::idAfterRestart()
     QVERIFY(TableStream::read(restarted, bytes));
     QVERIFY(restarted.append());
     QCOMPARE(restarted.asInteger(QStringLiteral("ID")), qint64(7)); // given again
+}
+
+void TestTable::idsStopAtTheLargestTheFileHolds()
+{
+    MemTable t;
+    fill(t);
+    QVERIFY(t.appendRecord({std::numeric_limits<qint32>::max()}));
+    QByteArray before;
+    QVERIFY(TableStream::write(t, &before));
+
+    // No row can be numbered after it, and the table stays as it was.
+    QVERIFY(t.append());
+    QVERIFY(!t.post());
+    QCOMPARE(t.errorString(),
+             QStringLiteral("Field 'ID' has run out of numbers: no row can follow 2147483647"));
+    t.cancel();
+    QVERIFY(!t.appendRecord({}));
+    QByteArray after;
+    QVERIFY(TableStream::write(t, &after));
+    QCOMPARE(after, before);
+
+    // A row that brings an ID of its own (a table written back in another order) still fits,
+    // and whatever the table holds reads back.
+    QVERIFY(t.appendRecord({8}));
+    QVERIFY(TableStream::write(t, &after));
+    MemTable reread;
+    QVERIFY(TableStream::read(reread, after));
+    QCOMPARE(reread.recordCount(), 10);
 }
 
 void TestTable::updateMark()

@@ -77,10 +77,11 @@ int settingsCommand(const QStringList& args)
         return cliUsage(kUsage);
 
     Settings settings;
-    LoadSettings(settings, file);
+    QString error;
+    if (!LoadSettings(settings, file, &error))
+        return cliFail(error);
     cliPrint(settingsJson(settings));
     if (save) {
-        QString error;
         if (!SaveSettings(settings, file, &error))
             return cliFail(error);
     }

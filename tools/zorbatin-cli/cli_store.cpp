@@ -9,6 +9,8 @@
 #include "store/table.h"
 #include "store/tablestream.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,7 +20,7 @@
 
 namespace {
 
-const char kCreateUsage[] = "create orders|parties FILE";
+const char kCreateUsage[] = "create orders|parties FILE [--force]";
 const char kDumpUsage[] = "dump FILE";
 const char kWriteUsage[] = "write FILE   (JSON on standard input)";
 const char kCountUsage[] = "count FILE";
@@ -89,11 +91,18 @@ void appendJsonValue(QByteArray& out, const QVariant& v, ValueClass cls)
     }
 }
 
-int createCommand(const QStringList& args)
+int createCommand(QStringList args)
 {
+    // A table with orders in it, or a damaged one waiting for repair, is replaced only when
+    // asked for in so many words.
+    const bool force = args.removeOne(QStringLiteral("--force"));
     if (args.size() != 2 ||
         (args[0] != QLatin1String("orders") && args[0] != QLatin1String("parties")))
         return cliUsage(kCreateUsage);
+    if (!force && (QFileInfo::exists(args[1]) || QFileInfo(args[1]).isSymLink()))
+        return cliFail(QStringLiteral("A(z) %1 fájl már létezik; felülírni csak a --force "
+                                      "kapcsolóval lehet.")
+                           .arg(QDir::toNativeSeparators(args[1])));
     Paths paths;
     paths.OrderFile = args[1];
     paths.PartyFile = args[1];
@@ -167,7 +176,8 @@ bool jsonToValue(const QJsonValue& json, const FieldDef& field, QVariant* value)
         const double x = json.toDouble();
         if (x != std::trunc(x))
             return false;
-        *value = QVariant(qlonglong(x));
+        // Beyond 64 bits the number stays a double, which the table refuses by its value.
+        *value = std::fabs(x) < 0x1p63 ? QVariant(qlonglong(x)) : QVariant(x);
         return true;
     }
     case ValueClass::Boolean:
