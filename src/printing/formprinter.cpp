@@ -31,8 +31,7 @@ bool usableMetrics(const PrintMetrics& m)
 } // namespace
 
 TFormPrinter::TFormPrinter(PrintSystem& printSystem, Messages& messages)
-    : m_system(printSystem), m_messages(messages),
-      m_clock([] { return QDateTime::currentDateTime(); })
+    : m_system(printSystem), m_messages(messages)
 {
     RefreshMetrics();
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QDateTime>
+#include "platform/dates.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 class Messages;
 class PrintSystem;
@@ -65,7 +64,7 @@ public:
     // The title of the last job begun.
     QString jobTitle() const { return m_jobTitle; }
     // The clock that stamps job titles; tests set a fixed one.
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    void setClock(Dates::Clock clock) { m_clock = std::move(clock); }
 
     static QString jobTitlePrefix() { return QStringLiteral("Átutalási megbízás - "); }
 
@@ -77,7 +76,7 @@ private:
 
     PrintSystem& m_system;
     Messages& m_messages;
-    std::function<QDateTime()> m_clock;
+    Dates::Clock m_clock = Dates::systemNow;
     bool m_jobOpen = false;
     QString m_error;
     QString m_jobTitle;

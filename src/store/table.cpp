@@ -2,6 +2,8 @@
 
 #include "store/table_p.h"
 
+#include "platform/dates.h"
+
 #include <QByteArrayView>
 #include <QCollator>
 #include <QDate>
@@ -208,12 +210,6 @@ bool isFloatType(const QVariant& v)
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
-double dayCountOf(const QDateTime& dt)
-{
-    static const QDate epoch(1899, 12, 30);
-    return double(epoch.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
 // Converts a value given to a field into its stored form.
 bool convertValue(const FieldDef& f, ValueClass cls, const QVariant& v, Data::BufferValue& out,
                   QString* error)
@@ -283,9 +279,9 @@ bool convertValue(const FieldDef& f, ValueClass cls, const QVariant& v, Data::Bu
         double x = 0;
         bool ok = true;
         if (v.typeId() == QMetaType::QDateTime)
-            x = dayCountOf(v.toDateTime());
+            x = Dates::dayCount(v.toDateTime());
         else if (v.typeId() == QMetaType::QDate)
-            x = dayCountOf(v.toDate().startOfDay());
+            x = Dates::dayCount(v.toDate().startOfDay());
         else if (isNumberType(v) || isFloatType(v) || v.typeId() == QMetaType::Bool)
             x = v.toDouble();
         else
