@@ -10,7 +10,7 @@
 
 namespace {
 
-// Beyond any sheet, yet far from overflowing when cells are added.
+// Beyond any sheet, yet far from the ends of an int.
 constexpr double PixelLimit = 1e8;
 
 int truncated(double pixels)
@@ -21,6 +21,12 @@ int truncated(double pixels)
 int ceiling(double pixels)
 {
     return int(std::ceil(std::clamp(pixels, -PixelLimit, PixelLimit)));
+}
+
+// A box's pixel: the first box's place and i boxes, each up to the limit, summed wide.
+int boxPixel(qint64 first, qint64 box, qint64 i)
+{
+    return int(std::clamp<qint64>(first + box * i, qint64(-PixelLimit), qint64(PixelLimit)));
 }
 
 bool usableMetrics(const PrintMetrics& m)
@@ -215,7 +221,7 @@ void TFormPrinter::TextInCells(int x, int y, const QString& text)
         // whose pixel grid falls short of the form's boxes along a long row.
         if (growCells && i % 10 == 0)
             ++cell;
-        drawAt(cx + cell * i, cy, character);
+        drawAt(boxPixel(cx, cell, i), cy, character);
         if (hasError())
             return;
     }

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using Op = RecordingPrintSystem::Op;
 
 Q_DECLARE_METATYPE(PrintMetrics)
@@ -198,6 +200,11 @@ void TestFormPrinter::textInCells_data()
         << QList<int>{100,  200,  300,  400,  500,  600,  700,  800,  900,  1010, 1111,
                       1212, 1313, 1414, 1515, 1616, 1717, 1818, 1919, 2040, 2142}
         << 0;
+    // 2^31 pixels to the millimetre: every box lies beyond the sheet, none wraps round.
+    QTest::newRow("boxes of a huge device stay far right")
+        << PrintMetrics{1, 1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}
+        << false << false << 0 << 0 << QStringLiteral("NAGY ÉS TÁRSAI KERESKEDELMI")
+        << QList<int>(27, 100000000) << 0;
     QTest::newRow("empty text draws nothing")
         << twenty << false << false << 4 << 14 << "" << QList<int>{} << 280;
 }
