@@ -71,14 +71,30 @@ bool TFormPrinter::IsPrinterUsable(int index)
     return usable;
 }
 
+void TFormPrinter::ReadPrinters()
+{
+    Printers = m_system.printerNames();
+    // The print system keeps its current printer by name, so its index is that printer's
+    // place in the list just read.
+    PrinterIndex = m_system.currentPrinter();
+}
+
+int TFormPrinter::IndexOfPrinter(const QString& name) const
+{
+    if (name.isEmpty())
+        return -1;
+    for (int i = 0; i < Printers.size(); ++i) {
+        if (Printers.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 bool TFormPrinter::readMetrics()
 {
-    const QStringList names = m_system.printerNames();
-    if (names.isEmpty())
-        return false;
-    PrinterIndex = m_system.currentPrinter();
-    Printers = names;
-    if (!IsPrinterUsable(PrinterIndex))
+    ReadPrinters();
+    // With no printer at all the metrics keep their values.
+    if (Printers.isEmpty() || !IsPrinterUsable(PrinterIndex))
         return false;
     PrintMetrics metrics;
     if (!m_system.printableArea(&metrics) || !usableMetrics(metrics))
@@ -100,13 +116,29 @@ void TFormPrinter::SelectPrinter(int index)
     // A printer that does not answer the device query is as unusable as one that cannot be
     // made current: its metrics would be stale.
     const bool selected = m_system.setCurrentPrinter(index) && m_system.refreshPrinter();
-    if (!selected || !readMetrics()) {
-        m_messages.show(QStringLiteral("Zorbatin"),
-                        QStringLiteral("HIBA! A kiválasztott nyomtató nem használható. \r"
-                                       "Feltétlenül jelöljön ki egy másik nyomtatót!"),
-                        Messages::Icon::None, Messages::Ok);
-    }
+    if (!selected || !readMetrics())
+        tellUnusable();
     ApplyPaperSize();
+}
+
+void TFormPrinter::SelectPrinterNamed(const QString& name)
+{
+    ReadPrinters();
+    const int index = IndexOfPrinter(name);
+    if (!name.isEmpty() && index < 0) {
+        tellUnusable();
+        ApplyPaperSize();
+        return;
+    }
+    SelectPrinter(index);
+}
+
+void TFormPrinter::tellUnusable()
+{
+    m_messages.show(QStringLiteral("Zorbatin"),
+                    QStringLiteral("HIBA! A kiválasztott nyomtató nem használható. \r"
+                                   "Feltétlenül jelöljön ki egy másik nyomtatót!"),
+                    Messages::Icon::None, Messages::Ok);
 }
 
 void TFormPrinter::ApplyPaperSize()
@@ -231,12 +263,8 @@ void TFormPrinter::ApplyPrinterSettings(const Settings& settings)
 {
     SetFontName(settings.FontName);
     SetFontSize(settings.FontSize);
-    if (settings.DefaultPrinter.isEmpty())
-        return;
-    for (int i = 0; i < Printers.size(); ++i) {
-        if (Printers.at(i).compare(settings.DefaultPrinter, Qt::CaseInsensitive) == 0) {
-            SelectPrinter(i);
-            return;
-        }
-    }
+    ReadPrinters();
+    const int index = IndexOfPrinter(settings.DefaultPrinter);
+    if (index >= 0)
+        SelectPrinter(index);
 }

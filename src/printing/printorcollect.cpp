@@ -152,7 +152,11 @@ PrintOrCollectFlow::AskResult PrintOrCollectFlow::AskPrintOrCollect()
     const int choice = m_dialogs.exec(dialog);
     if (choice != AskPrint)
         return choice == AskCollect ? AskCollect : AskCancel;
-    if (m_settings.DefaultPrinter.isEmpty() || !m_printer.IsPrinterUsable(m_printer.PrinterIndex)) {
+    // The list and the metrics read again: a printer installed since the start can be used,
+    // and the printer in use is the one checked wherever its place in the list has moved.
+    m_printer.RefreshMetrics();
+    if (m_settings.DefaultPrinter.isEmpty() || m_printer.PrinterIndex < 0 ||
+        !m_printer.IsPrinterUsable(m_printer.PrinterIndex)) {
         m_messages.error(
             QStringLiteral("Nyomtatási HIBA"),
             QStringLiteral("A nyomtatáskor hiba történt, nem állított be nyomtatót vagy nincs "

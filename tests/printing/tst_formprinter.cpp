@@ -72,6 +72,8 @@ private Q_SLOTS:
     void selectPrinter();
     void applyPrinterSettings_data();
     void applyPrinterSettings();
+    void printerInstalledLater_data();
+    void printerInstalledLater();
     void fontReachesPrintSystem();
     void jobTitle();
     void oneJobAtATime();
@@ -351,6 +353,40 @@ void TestFormPrinter::applyPrinterSettings()
         QCOMPARE(system.current, selected);
         QCOMPARE(system.callsOf(Op::Paper).size(), 1);
     }
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void TestFormPrinter::printerInstalledLater_data()
+{
+    QTest::addColumn<QString>("defaultPrinter");
+    QTest::addColumn<int>("at"); // where the new printer goes in the list
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("stored printer installed first in the list") << "Új lézer" << 0 << 0;
+    QTest::newRow("stored printer installed last") << "új LÉZER" << 4 << 4;
+    QTest::newRow("another installed before the stored one") << "Tintasugaras" << 0 << 4;
+}
+
+void TestFormPrinter::printerInstalledLater()
+{
+    QFETCH(QString, defaultPrinter);
+    QFETCH(int, at);
+    QFETCH(int, selected);
+    RecordingPrintSystem system;
+    threePrinters(system);
+    ScriptedMessages messages;
+    TFormPrinter printer(system, messages);
+    system.installPrinter(at, {QStringLiteral("Új lézer"), {210, 297, 4200, 5940}});
+
+    Settings settings;
+    settings.DefaultPrinter = defaultPrinter;
+    printer.ApplyPrinterSettings(settings);
+    // Found by its name in the list as it is now.
+    QCOMPARE(printer.Printers, system.printerNames());
+    QCOMPARE(printer.PrinterIndex, selected);
+    QCOMPARE(system.current, selected);
+    QCOMPARE(system.printerNames().at(selected).toLower(), defaultPrinter.toLower());
+    QCOMPARE(printer.HorzSizeMm, system.printers.at(selected).metrics.HorzSizeMm);
     QVERIFY(messages.shown.isEmpty());
 }
 

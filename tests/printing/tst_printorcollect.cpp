@@ -1,4 +1,5 @@
-// Print or collect on a recording print system: the time stamp of a stored order.
+// Print or collect on a recording print system: the time stamp of a stored order, and the
+// printer check on a printer list that changed while the program ran.
 
 #include "platform/dialogrunner.h"
 #include "platform/recordingprintsystem.h"
@@ -87,6 +88,8 @@ class TestPrintOrCollect : public QObject {
 private Q_SLOTS:
     void stampIsLocalWallClock_data();
     void stampIsLocalWallClock();
+    void printerInstalledLater_data();
+    void printerInstalledLater();
 };
 
 void TestPrintOrCollect::stampIsLocalWallClock_data()
@@ -131,6 +134,44 @@ void TestPrintOrCollect::stampIsLocalWallClock()
         QCOMPARE(int(std::floor(stamp)), days);
         QCOMPARE(qRound((stamp - days) * 86400), time.msecsSinceStartOfDay() / 1000);
     }
+}
+
+void TestPrintOrCollect::printerInstalledLater_data()
+{
+    QTest::addColumn<QStringList>("atStart");
+    QTest::addColumn<bool>("usable"); // whether the printer installed later can print
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("first printer installed while running")
+        << QStringList() << true << QStringLiteral("Új");
+    QTest::newRow("an unusable one installed before the stored printer")
+        << QStringList{"Recording"} << false << QStringLiteral("Recording");
+}
+
+void TestPrintOrCollect::printerInstalledLater()
+{
+    QFETCH(QStringList, atStart);
+    QFETCH(bool, usable);
+    QFETCH(QString, stored);
+    Flow f(TPrnUzenetForm::Print);
+    f.printSystem.printers.clear();
+    for (const QString& name : atStart)
+        f.printSystem.printers.append({name, RecordingPrintSystem::defaultMetrics()});
+    f.printer.ReadPrinters();
+    f.printer.ApplyPrinterSettings(f.settings);
+    // Installed at the top of the list, where it moves every other printer down.
+    f.printSystem.installPrinter(
+        0, {QStringLiteral("Új"), RecordingPrintSystem::defaultMetrics(), usable});
+    f.settings.DefaultPrinter = stored;
+
+    TOrderRecord order;
+    order.Atut_Nev = QStringLiteral("Kiss Péter");
+    PrintOrCollectFlow flow = f.make();
+    QCOMPARE(flow.PrintOrCollect(order), PrintOrCollectFlow::Printed);
+    QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.value(0).text));
+    QCOMPARE(f.printSystem.printerNames().at(f.printSystem.current), stored);
+    QCOMPARE(f.printSystem.callsOf(RecordingPrintSystem::Op::End).size(), 1);
+    QCOMPARE(f.storedStamps().size(), 1);
 }
 
 QTEST_MAIN(TestPrintOrCollect)
