@@ -1,5 +1,6 @@
 // Benchmarks of the order table: load and save at 1,000, 10,000 and 100,000 orders, storing
-// one new order (with its safe save), filtering and sorting the browse list.
+// one new order (with its safe save), filtering and sorting the browse list, the Hungarian sort
+// against a plain sort of the same names.
 //
 // bench_store --make-orders N TABLE [SQL] writes a table of N generated orders and, when SQL
 // is given, an SQL script that makes the same rows in a table "orders" (bench/compare_sqlite.sh).
@@ -17,8 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -188,6 +191,43 @@ void BM_FilterMonthOfOrders(benchmark::State& state)
     }
 }
 
+// A beneficiary name of many: surnames and given names with accents and Hungarian double
+// letters, and company forms, about 30,000 different names in all.
+QString generatedName(int i)
+{
+    static const char* const surnames[] = {
+        "Kovács", "Nagy",    "Szabó",   "Tóth",    "Horváth",   "Varga",   "Kiss",    "Molnár",
+        "Németh", "Farkas",  "Balogh",  "Papp",    "Takács",    "Juhász",  "Lakatos", "Mészáros",
+        "Oláh",   "Simon",   "Rácz",    "Fekete",  "Szilágyi",  "Török",   "Fehér",   "Balázs",
+        "Gál",    "Szűcs",   "Kocsis",  "Pintér",  "Fodor",     "Szalai",  "Sipos",   "Magyar",
+        "Lukács", "Gulyás",  "Bíró",    "Király",  "Katona",    "László",  "Jakab",   "Sándor",
+        "Boros",  "Fazekas", "Kelemen", "Antal",   "Orosz",     "Somogyi", "Fülöp",   "Veres",
+        "Budai",  "Vincze",  "Hegedűs", "Deák",    "Bálint",    "Illés",   "Pál",     "Vass",
+        "Szőke",  "Fábián",  "Vörös",   "Lengyel", "Bognár",    "Bodnár",  "Hajdu",   "Halász",
+        "Jónás",  "Kozma",   "Máté",    "Székely", "Gáspár",    "Pásztor", "Bakos",   "Dudás",
+        "Major",  "Orbán",   "Virág",   "Barna",   "Novák",     "Soós",    "Tamás",   "Nemes",
+        "Pataki", "Balla",   "Faragó",  "Kerekes", "Borbély",   "Barta",   "Péter",   "Szekeres",
+        "Csonka", "Mezei",   "Márton",  "Czakó",   "Csizmadia", "Ördög",   "Ábrahám", "Öreg",
+        "Úri",    "Élő",     "Győri",   "Zsigmond"};
+    static const char* const given[] = {
+        "László", "István", "József",    "János",  "Zoltán",  "Sándor",   "Gábor",   "Ferenc",
+        "Attila", "Péter",  "Tamás",     "Zsolt",  "Mária",   "Erzsébet", "Katalin", "Éva",
+        "Ilona",  "Anna",   "Zsuzsanna", "Margit", "Judit",   "Ágnes",    "Andrea",  "Erika",
+        "Csaba",  "Ödön",   "Ábel",      "Gyula",  "Szilvia", "Üdvöske"};
+    static const char* const forms[] = {"",      " Kft.",  " Bt.",  " e.v.",   " és Társa Kft.",
+                                        " Zrt.", " Nyrt.", " Kkt.", " ügyvéd", " Építőipari Kft."};
+    quint32 x = quint32(i) * 2246822519u + 3266489917u;
+    x ^= x >> 15;
+    const size_t s = x % std::size(surnames);
+    const size_t g = (x / 101) % std::size(given);
+    const size_t f = (x / 3001) % std::size(forms);
+    QString name = QString::fromUtf8(surnames[s]) + QLatin1Char(' ') + QString::fromUtf8(given[g]) +
+                   QString::fromUtf8(forms[f]);
+    // The capitals some users type.
+    return x % 7 == 0 ? name.toUpper() : name;
+}
+
+// The browse list's sort of the order table by the beneficiary's name.
 void BM_SortOrdersByName(benchmark::State& state)
 {
     MemTable t;
@@ -199,12 +239,51 @@ void BM_SortOrdersByName(benchmark::State& state)
     }
 }
 
+// The table sorted by varied beneficiary names in Hungarian order, against std::stable_sort
+// of the same names with QString's plain comparison: both in turns within each iteration,
+// each timed in processor time of this process. Goal: at most 3 times the plain sort.
+void BM_SortHungarianVersusPlain(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    MemTable t;
+    makeOrderTable(t, rows);
+    std::vector<QString> names;
+    names.reserve(size_t(rows));
+    const QString field = QStringLiteral("Jogos_nev");
+    for (bool more = t.first(); more && !t.eof(); t.next()) {
+        names.push_back(generatedName(t.recNo()));
+        t.edit();
+        t.setText(field, names.back());
+        t.post();
+    }
+    double oursSeconds = 0;
+    double plainSeconds = 0;
+    bool descending = false;
+    for (auto _ : state) {
+        std::vector<QString> copy = names;
+        std::clock_t start = std::clock();
+        t.sortBy(field, descending);
+        oursSeconds += double(std::clock() - start) / CLOCKS_PER_SEC;
+        descending = !descending;
+
+        start = std::clock();
+        std::stable_sort(copy.begin(), copy.end());
+        plainSeconds += double(std::clock() - start) / CLOCKS_PER_SEC;
+        benchmark::DoNotOptimize(copy.data());
+    }
+    const double n = double(state.iterations());
+    state.counters["hungarian_ms"] = oursSeconds / n * 1000;
+    state.counters["plain_ms"] = plainSeconds / n * 1000;
+    state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+}
+
 BENCHMARK(BM_LoadOrderTable)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveOrderTable)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteOrderStream)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreNewOrder)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterMonthOfOrders)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortOrdersByName)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortHungarianVersusPlain)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 QByteArray sqlText(const QVariant& v)
 {

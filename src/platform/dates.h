@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 // The program's one date form. Dates inside orders, today's date on the forms and in the
 // dialogs, the browse filters and the date renderings of the forms all use it, so an order
 // date written by one part is read back by every other.
@@ -32,6 +34,24 @@ inline QString toText(const QDate& date)
 inline QString today()
 {
     return toText(QDate::currentDate());
+}
+
+// Where the current moment comes from; tests give a fixed one.
+using Clock = std::function<QDateTime()>;
+
+inline QDateTime systemNow()
+{
+    return QDateTime::currentDateTime();
+}
+
+// The moment as a table's date-time: days since 1899-12-30 by the calendar, the time of day as
+// the fraction, both read off the moment's own (local) date and clock. Not the time elapsed
+// since a local midnight of 1899: that interval carries the change of the zone's offset since
+// then, an hour in summer.
+inline double dayCount(const QDateTime& moment)
+{
+    static const QDate epoch(1899, 12, 30);
+    return double(epoch.daysTo(moment.date())) + moment.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
 // The date in the date form, a blank and the time in the long time form.

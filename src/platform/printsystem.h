@@ -32,7 +32,9 @@ public:
 
     // Names of the installed printers in the system's order; read afresh on every call.
     virtual QStringList printerNames() = 0;
-    // Index in printerNames() of the current printer; -1 when there is none.
+    // Index in printerNames() of the current printer; -1 when there is none. The current printer
+    // is kept by its name: a printer installed or removed while the program runs moves its
+    // index, not the choice.
     virtual int currentPrinter() = 0;
     // Makes the printer at index current; -1 asks for the system's default printer.
     virtual bool setCurrentPrinter(int index) = 0;

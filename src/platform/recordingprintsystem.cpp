@@ -75,6 +75,14 @@ void RecordingPrintSystem::setMetrics(const PrintMetrics& metrics)
         p.metrics = metrics;
 }
 
+void RecordingPrintSystem::installPrinter(int at, const Printer& printer)
+{
+    const bool hadPrinters = !printers.isEmpty();
+    printers.insert(at, printer);
+    if (hadPrinters && current >= at)
+        ++current;
+}
+
 void RecordingPrintSystem::failOn(Op op, int count)
 {
     m_failures.insert(int(op), count);

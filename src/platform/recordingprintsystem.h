@@ -50,6 +50,9 @@ public:
 
     // Sets the metrics of every printer.
     void setMetrics(const PrintMetrics& metrics);
+    // A printer installed at a place in the list while the program runs. The current printer
+    // stays the same printer, as a real print system keeps it by its name.
+    void installPrinter(int at, const Printer& printer);
     // The next count calls of op fail (count -1: every later call, 0: none again).
     void failOn(Op op, int count = 1);
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-// Beyond any sheet, yet far from overflowing when cells are added.
+// Beyond any sheet, yet far from the ends of an int.
 constexpr double PixelLimit = 1e8;
 
 int truncated(double pixels)
@@ -23,6 +23,12 @@ int ceiling(double pixels)
     return int(std::ceil(std::clamp(pixels, -PixelLimit, PixelLimit)));
 }
 
+// A box's pixel: the first box's place and i boxes, each up to the limit, summed wide.
+int boxPixel(qint64 first, qint64 box, qint64 i)
+{
+    return int(std::clamp<qint64>(first + box * i, qint64(-PixelLimit), qint64(PixelLimit)));
+}
+
 bool usableMetrics(const PrintMetrics& m)
 {
     return m.HorzSizeMm > 0 && m.VertSizeMm > 0 && m.PageWidthPx > 0 && m.PageHeightPx > 0;
@@ -31,8 +37,7 @@ bool usableMetrics(const PrintMetrics& m)
 } // namespace
 
 TFormPrinter::TFormPrinter(PrintSystem& printSystem, Messages& messages)
-    : m_system(printSystem), m_messages(messages),
-      m_clock([] { return QDateTime::currentDateTime(); })
+    : m_system(printSystem), m_messages(messages)
 {
     RefreshMetrics();
 }
@@ -66,14 +71,30 @@ bool TFormPrinter::IsPrinterUsable(int index)
     return usable;
 }
 
+void TFormPrinter::ReadPrinters()
+{
+    Printers = m_system.printerNames();
+    // The print system keeps its current printer by name, so its index is that printer's
+    // place in the list just read.
+    PrinterIndex = m_system.currentPrinter();
+}
+
+int TFormPrinter::IndexOfPrinter(const QString& name) const
+{
+    if (name.isEmpty())
+        return -1;
+    for (int i = 0; i < Printers.size(); ++i) {
+        if (Printers.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 bool TFormPrinter::readMetrics()
 {
-    const QStringList names = m_system.printerNames();
-    if (names.isEmpty())
-        return false;
-    PrinterIndex = m_system.currentPrinter();
-    Printers = names;
-    if (!IsPrinterUsable(PrinterIndex))
+    ReadPrinters();
+    // With no printer at all the metrics keep their values.
+    if (Printers.isEmpty() || !IsPrinterUsable(PrinterIndex))
         return false;
     PrintMetrics metrics;
     if (!m_system.printableArea(&metrics) || !usableMetrics(metrics))
@@ -95,13 +116,29 @@ void TFormPrinter::SelectPrinter(int index)
     // A printer that does not answer the device query is as unusable as one that cannot be
     // made current: its metrics would be stale.
     const bool selected = m_system.setCurrentPrinter(index) && m_system.refreshPrinter();
-    if (!selected || !readMetrics()) {
-        m_messages.show(QStringLiteral("Zorbatin"),
-                        QStringLiteral("HIBA! A kiválasztott nyomtató nem használható. \r"
-                                       "Feltétlenül jelöljön ki egy másik nyomtatót!"),
-                        Messages::Icon::None, Messages::Ok);
-    }
+    if (!selected || !readMetrics())
+        tellUnusable();
     ApplyPaperSize();
+}
+
+void TFormPrinter::SelectPrinterNamed(const QString& name)
+{
+    ReadPrinters();
+    const int index = IndexOfPrinter(name);
+    if (!name.isEmpty() && index < 0) {
+        tellUnusable();
+        ApplyPaperSize();
+        return;
+    }
+    SelectPrinter(index);
+}
+
+void TFormPrinter::tellUnusable()
+{
+    m_messages.show(QStringLiteral("Zorbatin"),
+                    QStringLiteral("HIBA! A kiválasztott nyomtató nem használható. \r"
+                                   "Feltétlenül jelöljön ki egy másik nyomtatót!"),
+                    Messages::Icon::None, Messages::Ok);
 }
 
 void TFormPrinter::ApplyPaperSize()
@@ -216,7 +253,7 @@ void TFormPrinter::TextInCells(int x, int y, const QString& text)
         // whose pixel grid falls short of the form's boxes along a long row.
         if (growCells && i % 10 == 0)
             ++cell;
-        drawAt(cx + cell * i, cy, character);
+        drawAt(boxPixel(cx, cell, i), cy, character);
         if (hasError())
             return;
     }
@@ -226,12 +263,8 @@ void TFormPrinter::ApplyPrinterSettings(const Settings& settings)
 {
     SetFontName(settings.FontName);
     SetFontSize(settings.FontSize);
-    if (settings.DefaultPrinter.isEmpty())
-        return;
-    for (int i = 0; i < Printers.size(); ++i) {
-        if (Printers.at(i).compare(settings.DefaultPrinter, Qt::CaseInsensitive) == 0) {
-            SelectPrinter(i);
-            return;
-        }
-    }
+    ReadPrinters();
+    const int index = IndexOfPrinter(settings.DefaultPrinter);
+    if (index >= 0)
+        SelectPrinter(index);
 }

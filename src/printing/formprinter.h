@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QDateTime>
+#include "platform/dates.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 class Messages;
 class PrintSystem;
@@ -42,9 +41,20 @@ public:
     // Makes that printer current, re-reads the metrics and applies the paper size. A printer
     // that cannot be used gets the message "HIBA! A kiválasztott nyomtató nem használható. ..."
     void SelectPrinter(int index);
+    // SelectPrinter with the printer of that name in a fresh list of the installed printers:
+    // its place may have moved since the list was shown. An empty name is the system's default
+    // printer; a name no longer installed is an unusable printer.
+    void SelectPrinterNamed(const QString& name);
     // A4 for the inkjet/laser forms, German fanfold for the matrix ones.
     void ApplyPaperSize();
     void RefreshMetrics();
+    // Reads the installed printers again, so that one installed or removed while the program
+    // runs is seen; PrinterIndex follows the current printer to its place in the new list (-1
+    // when it is gone). Called wherever a printer is chosen or checked.
+    void ReadPrinters();
+    // The place in Printers of the printer of that name (whole name, any letter case); -1 when
+    // it is not in the list or the name is empty.
+    int IndexOfPrinter(const QString& name) const;
 
     // "Átutalási megbízás - " and the current date and time. Only one job at a time.
     bool BeginJob();
@@ -56,7 +66,7 @@ public:
     void TextAt(int x, int y, const QString& text);
     void TextInCells(int x, int y, const QString& text);
 
-    // The stored font, and the stored printer when it is installed.
+    // The stored font, and the stored printer when it is installed (looked up in a fresh list).
     void ApplyPrinterSettings(const Settings& settings);
 
     bool jobOpen() const { return m_jobOpen; }
@@ -65,7 +75,7 @@ public:
     // The title of the last job begun.
     QString jobTitle() const { return m_jobTitle; }
     // The clock that stamps job titles; tests set a fixed one.
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    void setClock(Dates::Clock clock) { m_clock = std::move(clock); }
 
     static QString jobTitlePrefix() { return QStringLiteral("Átutalási megbízás - "); }
 
@@ -74,10 +84,11 @@ private:
     bool canDraw();
     void drawAt(int px, int py, const QString& text);
     void setError(const QString& text);
+    void tellUnusable();
 
     PrintSystem& m_system;
     Messages& m_messages;
-    std::function<QDateTime()> m_clock;
+    Dates::Clock m_clock = Dates::systemNow;
     bool m_jobOpen = false;
     QString m_error;
     QString m_jobTitle;

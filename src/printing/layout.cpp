@@ -8,6 +8,9 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 enum class Column { X, S };           // form body and top row, or counterfoil
@@ -96,28 +99,37 @@ bool printedOn(const FormKind& kind, Only only)
     return false;
 }
 
+// A millimetre sum of placement values, none of which need be small (a placement is made from
+// settings and arguments): summed wide, and a result beyond an int kept at the int's end, so
+// that a position far off the sheet stays on its side of it.
+int millimetres(qint64 sum)
+{
+    return int(
+        std::clamp<qint64>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 FieldPlace placeFor(const FormPlacement& p, const FormKind& kind, const Place& place)
 {
-    const int x0 = p.RelShiftX;
-    const int y0 = p.RelShiftY + p.SheetOffset;
+    const qint64 x0 = p.RelShiftX;
+    const qint64 y0 = qint64(p.RelShiftY) + p.SheetOffset;
     // The form proper of an inkjet/laser sheet lies 50 mm right of its counterfoil.
-    const int x = x0 + (kind.laser ? 50 : 0);
-    const int s = x0;
-    const int topPlain = y0 + 4 + p.TOPRel2ShiftY;
+    const qint64 x = x0 + (kind.laser ? 50 : 0);
+    const qint64 s = x0;
+    const qint64 topPlain = y0 + 4 + p.TOPRel2ShiftY;
     // The 2010 forms have their top row 4 mm higher.
-    const int top = topPlain - (kind.layout2010 ? 4 : 0);
+    const qint64 top = topPlain - (kind.layout2010 ? 4 : 0);
 
     FieldPlace result;
-    result.x = (place.column == Column::X ? x : s) + place.dx;
+    result.x = millimetres((place.column == Column::X ? x : s) + place.dx);
     switch (place.row) {
     case Row::Top:
-        result.y = top;
+        result.y = millimetres(top);
         break;
     case Row::TopPlain:
-        result.y = topPlain;
+        result.y = millimetres(topPlain);
         break;
     case Row::Y0:
-        result.y = y0 + place.dy;
+        result.y = millimetres(y0 + place.dy);
         break;
     }
     result.cells = place.cells;

@@ -9,7 +9,6 @@
 #include "store/dm.h"
 #include "store/orderrecord.h"
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -138,12 +137,6 @@ void TMentesHaKellForm::showEvent(QShowEvent* event)
     findChild<QPushButton*>(QStringLiteral("Button1"))->setFocus();
 }
 
-double currentDayCount()
-{
-    static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
-    return double(epoch.msecsTo(QDateTime::currentDateTime())) / 86400000.0;
-}
-
 PrintOrCollectFlow::PrintOrCollectFlow(Settings& settings, const Paths& paths, TDM& dm,
                                        TFormPrinter& printer, Messages& messages,
                                        DialogRunner& dialogs)
@@ -159,7 +152,11 @@ PrintOrCollectFlow::AskResult PrintOrCollectFlow::AskPrintOrCollect()
     const int choice = m_dialogs.exec(dialog);
     if (choice != AskPrint)
         return choice == AskCollect ? AskCollect : AskCancel;
-    if (m_settings.DefaultPrinter.isEmpty() || !m_printer.IsPrinterUsable(m_printer.PrinterIndex)) {
+    // The list and the metrics read again: a printer installed since the start can be used,
+    // and the printer in use is the one checked wherever its place in the list has moved.
+    m_printer.RefreshMetrics();
+    if (m_settings.DefaultPrinter.isEmpty() || m_printer.PrinterIndex < 0 ||
+        !m_printer.IsPrinterUsable(m_printer.PrinterIndex)) {
         m_messages.error(
             QStringLiteral("Nyomtatási HIBA"),
             QStringLiteral("A nyomtatáskor hiba történt, nem állított be nyomtatót vagy nincs "
@@ -172,7 +169,7 @@ PrintOrCollectFlow::AskResult PrintOrCollectFlow::AskPrintOrCollect()
 
 PrintOrCollectFlow::Result PrintOrCollectFlow::PrintOrCollect(TOrderRecord& order)
 {
-    order.NyomtUtolso = currentDayCount();
+    order.NyomtUtolso = Dates::dayCount(m_clock());
     const AskResult choice = AskPrintOrCollect();
     // Only an order that is printed now counts as printed; one kept after "Mégsem" or a
     // printer failure waits in the collector.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dates.h"
+
 #include <QDialog>
 
 class DialogRunner;
@@ -51,6 +53,9 @@ public:
     Result PrintOrCollect(TOrderRecord& order);
     AskResult AskPrintOrCollect();
 
+    // The clock that stamps the order's time; tests set a fixed one.
+    void setClock(Dates::Clock clock) { m_clock = std::move(clock); }
+
 private:
     bool store(TOrderRecord& order);
 
@@ -60,7 +65,5 @@ private:
     TFormPrinter& m_printer;
     Messages& m_messages;
     DialogRunner& m_dialogs;
+    Dates::Clock m_clock = Dates::systemNow;
 };
-
-// The current moment as a day count since 1899-12-30, the time of day as its fraction.
-double currentDayCount();

@@ -71,14 +71,15 @@ FormPlacement TestPagePlacement(const TestPageOptions& options)
 bool PrintTestPage(TFormPrinter& printer, const TestPageOptions& options, const Settings& settings,
                    QString* errorText)
 {
-    const int printerIndex = printer.PrinterIndex;
+    printer.ReadPrinters();
+    const QString previousPrinter = printer.Printers.value(printer.PrinterIndex);
     const QString fontName = printer.CurFontName;
     const int fontSize = printer.CurFontSize;
 
     printer.SetFontName(options.FontName);
     printer.SetFontSize(options.FontSize);
     printer.LaserForm = options.FormType > 1;
-    printer.SelectPrinter(options.PrinterIndex);
+    printer.SelectPrinterNamed(options.PrinterName);
     printer.FineShift = options.FineShift;
 
     bool printed = printer.BeginJob();
@@ -97,7 +98,7 @@ bool PrintTestPage(TFormPrinter& printer, const TestPageOptions& options, const 
 
     printer.SetFontName(fontName);
     printer.SetFontSize(fontSize);
-    printer.SelectPrinter(printerIndex);
+    printer.SelectPrinterNamed(previousPrinter);
     printer.FineShift = settings.NewShift;
     return printed;
 }
@@ -106,10 +107,12 @@ void ApplyFormTypeToPrinter(TFormPrinter& printer, int formType, const Settings&
 {
     printer.LaserForm = formType > 1;
     printer.FineShift = settings.NewShift;
+    printer.ReadPrinters();
     // With no printer installed there is nothing to give paper to, and telling the user at
     // every new order that "the chosen printer" is unusable would only nag: printing itself
     // checks the printer and says so then.
     if (printer.Printers.isEmpty())
         return;
-    printer.SelectPrinter(printer.PrinterIndex);
+    const int stored = printer.IndexOfPrinter(settings.DefaultPrinter);
+    printer.SelectPrinter(stored >= 0 ? stored : printer.PrinterIndex);
 }

@@ -11,9 +11,9 @@ struct Settings;
 // The choices of the printing page of the options dialog that the test page uses: not yet
 // stored, exactly as the controls show them.
 struct TestPageOptions {
-    int PrinterIndex = -1; // selected printer; -1: none selected (the system's default)
-    int FormType = 1;      // selected form type
-    int RelShiftX = 0;     // the calibration sliders, millimetres
+    QString PrinterName; // selected printer; empty: none selected (the system's default)
+    int FormType = 1;    // selected form type
+    int RelShiftX = 0;   // the calibration sliders, millimetres
     int RelShiftY = 0;
     int TOPRelShiftY = 0;
     bool FineShift = false; // "Finomított eltolás (ha a nyomtató támogatja)"
@@ -31,11 +31,14 @@ FormPlacement TestPagePlacement(const TestPageOptions& options);
 
 // Prints the test page on the chosen printer with the chosen font, form type and shifts, then
 // gives the form printer back its font, printer and fine shift (LaserForm keeps the test
-// page's type until the next form-type choice). The printed-sheet counter is not advanced.
+// page's type until the next form-type choice). Both printers are found by their names in a
+// fresh list of the installed printers. The printed-sheet counter is not advanced.
 // On a failure of the print system the job is abandoned and false returned with its text.
 bool PrintTestPage(TFormPrinter& printer, const TestPageOptions& options, const Settings& settings,
                    QString* errorText = nullptr);
 
 // The printer side of a form-type choice: A4 paper and the laser cell rule for types 2 and 3,
-// fanfold paper for the others, the fine shift from the settings.
+// fanfold paper for the others, the fine shift from the settings. The paper goes to the
+// stored printer when it is installed (also when it was installed after the start), otherwise
+// to the current one.
 void ApplyFormTypeToPrinter(TFormPrinter& printer, int formType, const Settings& settings);

@@ -2,6 +2,7 @@
 
 #include "settings/inifile.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <type_traits>
@@ -15,17 +16,27 @@ constexpr qsizetype kMaxTextLength = 255;
     {                                                                                              \
         section, #name, &Settings::name                                                            \
     }
+#define ZORBATIN_RANGED_KEY(section, name, minimum, maximum)                                       \
+    SettingsKey                                                                                    \
+    {                                                                                              \
+        section, #name, &Settings::name, minimum, maximum                                          \
+    }
+
+// The calibration sliders' millimetres and the font dialog's sizes.
+constexpr int kShiftLimit = 35;
+constexpr int kSmallestFont = 6;
+constexpr int kLargestFont = 30;
 
 // Every key held in memory, in the order SaveSettings writes it. Adding a key means a member
 // of Settings (with its default) and one line here.
 const SettingsKey kKeys[] = {
     ZORBATIN_KEY(kPrinterSection, FontName),
-    ZORBATIN_KEY(kPrinterSection, FontSize),
+    ZORBATIN_RANGED_KEY(kPrinterSection, FontSize, kSmallestFont, kLargestFont),
     ZORBATIN_KEY(kPrinterSection, DefaultPrinter),
-    ZORBATIN_KEY(kPrinterSection, RelShiftY),
-    ZORBATIN_KEY(kPrinterSection, RelShiftX),
+    ZORBATIN_RANGED_KEY(kPrinterSection, RelShiftY, -kShiftLimit, kShiftLimit),
+    ZORBATIN_RANGED_KEY(kPrinterSection, RelShiftX, -kShiftLimit, kShiftLimit),
     ZORBATIN_KEY(kPrinterSection, NewShift),
-    ZORBATIN_KEY(kPrinterSection, TOPRel2ShiftY),
+    ZORBATIN_RANGED_KEY(kPrinterSection, TOPRel2ShiftY, -kShiftLimit, kShiftLimit),
     ZORBATIN_KEY(kPrinterSection, BufferRESET),
     ZORBATIN_KEY(kMainSection, QuestionOnX),
     ZORBATIN_KEY(kMainSection, ShowFullScreen),
@@ -49,6 +60,7 @@ const SettingsKey kKeys[] = {
 };
 
 #undef ZORBATIN_KEY
+#undef ZORBATIN_RANGED_KEY
 
 QString section(const SettingsKey& k)
 {
@@ -79,7 +91,8 @@ void readKey(const IniFile& ini, const SettingsKey& k, Settings& settings)
             else if constexpr (std::is_same_v<T, bool>)
                 settings.*member = ini.readBool(section(k), name(k), fallback);
             else // int, and quint8 which keeps the low 8 bits of what the file holds
-                settings.*member = T(ini.readInteger(section(k), name(k), int(fallback)));
+                settings.*member = T(std::clamp(ini.readInteger(section(k), name(k), int(fallback)),
+                                                k.minimum, k.maximum));
         },
         k.member);
 }

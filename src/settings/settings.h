@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <limits>
 #include <span>
 #include <variant>
 
@@ -11,9 +12,9 @@
 struct Settings {
     // [PrinterSetting]
     QString FontName = QStringLiteral("system"); // at most 255 characters
-    int FontSize = 8;
-    QString DefaultPrinter; // at most 255 characters; empty: none chosen
-    int RelShiftY = 0;      // millimetres, -35..35
+    int FontSize = 8;                            // points, 6..30
+    QString DefaultPrinter;                      // at most 255 characters; empty: none chosen
+    int RelShiftY = 0;                           // millimetres, -35..35
     int RelShiftX = 0;
     bool NewShift = false;
     int TOPRel2ShiftY = 0;
@@ -65,6 +66,10 @@ struct SettingsKey {
     const char* section;
     const char* key;
     std::variant<QString Settings::*, int Settings::*, bool Settings::*, quint8 Settings::*> member;
+    // The values the options dialog offers for an integer key (its sliders, the font sizes);
+    // a value read from the file beyond them is taken as the nearest one they offer.
+    int minimum = std::numeric_limits<int>::min();
+    int maximum = std::numeric_limits<int>::max();
 };
 std::span<const SettingsKey> settingsKeys();
 

@@ -2,9 +2,14 @@
 
 #include "store/table_p.h"
 
+#include "platform/dates.h"
+
+#include <QByteArrayView>
+#include <QCollator>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QTime>
 
@@ -194,12 +199,6 @@ bool isFloatType(const QVariant& v)
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
-double dayCountOf(const QDateTime& dt)
-{
-    static const QDate epoch(1899, 12, 30);
-    return double(epoch.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
 // Converts a value given to a field into its stored form.
 bool convertValue(const FieldDef& f, ValueClass cls, const QVariant& v, Data::BufferValue& out,
                   QString* error)
@@ -269,9 +268,9 @@ bool convertValue(const FieldDef& f, ValueClass cls, const QVariant& v, Data::Bu
         double x = 0;
         bool ok = true;
         if (v.typeId() == QMetaType::QDateTime)
-            x = dayCountOf(v.toDateTime());
+            x = Dates::dayCount(v.toDateTime());
         else if (v.typeId() == QMetaType::QDate)
-            x = dayCountOf(v.toDate().startOfDay());
+            x = Dates::dayCount(v.toDate().startOfDay());
         else if (isNumberType(v) || isFloatType(v) || v.typeId() == QMetaType::Bool)
             x = v.toDouble();
         else
@@ -294,35 +293,21 @@ bool convertValue(const FieldDef& f, ValueClass cls, const QVariant& v, Data::Bu
 
 // ---- Comparing for the sort ---------------------------------------------------------------
 
-int asciiCompareCaseInsensitive(const char* a, qsizetype na, const char* b, qsizetype nb)
+// Texts sort as a Hungarian reader expects them (Á with A, Ö after O, "Cs" after "Cz"),
+// whatever their case. One collator per thread: QCollator is reentrant, not thread-safe.
+const QCollator& textCollator()
 {
-    const qsizetype n = std::min(na, nb);
-    for (qsizetype i = 0; i < n; ++i) {
-        int ca = uchar(a[i]);
-        int cb = uchar(b[i]);
-        if (ca >= 'A' && ca <= 'Z')
-            ca += 32;
-        if (cb >= 'A' && cb <= 'Z')
-            cb += 32;
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return na == nb ? 0 : (na < nb ? -1 : 1);
-}
-
-// The sort compares texts by their case-folded form; for 7-bit texts that is the ASCII
-// lower case, which asciiCompareCaseInsensitive compares without decoding.
-QString foldedText(const Data& d, quint64 cell)
-{
-    return decodeText(d, cell).toCaseFolded();
+    thread_local const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::Hungarian)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
 }
 
 int compareTexts(const Data& d, quint64 a, quint64 b)
 {
-    if (!textNonAscii(a) && !textNonAscii(b))
-        return asciiCompareCaseInsensitive(d.rows.textData(a), qsizetype(textLength(a)),
-                                           d.rows.textData(b), qsizetype(textLength(b)));
-    const int c = foldedText(d, a).compare(foldedText(d, b));
+    const int c = textCollator().compare(decodeText(d, a), decodeText(d, b));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -353,6 +338,44 @@ int compareSlots(const Data& d, int f, quint32 a, quint32 b)
     return 0;
 }
 
+// The place of each row's text in Hungarian order, -1 for null: equal texts (also those that
+// differ only in case) have equal ranks. A registry repeats its names, so each distinct text
+// is decoded and given its sort key once, and only the distinct keys are compared.
+std::vector<qint32> textRanks(const Data& d, int f, const std::vector<quint32>& rows)
+{
+    std::vector<qint32> rank(rows.size(), -1);
+    QHash<QByteArrayView, qint32> distinctOf;
+    std::vector<QCollatorSortKey> keys;
+    const QCollator& collator = textCollator();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (d.rows.isNull(rows[i], f))
+            continue;
+        const quint64 cell = d.rows.cell(rows[i], f);
+        const QByteArrayView bytes(d.rows.textData(cell), qsizetype(textLength(cell)));
+        auto it = distinctOf.constFind(bytes);
+        if (it == distinctOf.cend()) {
+            it = distinctOf.insert(bytes, qint32(keys.size()));
+            keys.push_back(collator.sortKey(decodeText(d, cell)));
+        }
+        rank[i] = *it;
+    }
+    std::vector<qint32> byKey(keys.size());
+    for (size_t k = 0; k < byKey.size(); ++k)
+        byKey[k] = qint32(k);
+    std::sort(byKey.begin(), byKey.end(),
+              [&](qint32 a, qint32 b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    std::vector<qint32> place(keys.size());
+    for (size_t k = 0; k < byKey.size(); ++k) {
+        const bool same = k > 0 && keys[size_t(byKey[k])].compare(keys[size_t(byKey[k - 1])]) == 0;
+        place[size_t(byKey[k])] = same ? place[size_t(byKey[k - 1])] : qint32(k);
+    }
+    for (qint32& r : rank) {
+        if (r >= 0)
+            r = place[size_t(r)];
+    }
+    return rank;
+}
+
 void sortRows(Data& d)
 {
     const int f = d.sortFieldIndex;
@@ -363,34 +386,9 @@ void sortRows(Data& d)
         pos[i] = quint32(i);
     const bool desc = d.sortDesc;
     if (d.classes[size_t(f)] == ValueClass::Text) {
-        // Fold each text once; two pure 7-bit texts compare without it.
-        std::vector<quint8> simple(n);
-        bool anyNonAscii = false;
-        for (size_t i = 0; i < n; ++i) {
-            const quint32 slot = order[i];
-            simple[i] = d.rows.isNull(slot, f) || !textNonAscii(d.rows.cell(slot, f));
-            anyNonAscii = anyNonAscii || !simple[i];
-        }
-        std::vector<QString> keys(anyNonAscii ? n : 0);
-        for (size_t i = 0; i < keys.size(); ++i) {
-            if (!d.rows.isNull(order[i], f))
-                keys[i] = foldedText(d, d.rows.cell(order[i], f));
-        }
-        auto cmp = [&](quint32 x, quint32 y) {
-            const quint32 sx = order[x], sy = order[y];
-            const bool nx = d.rows.isNull(sx, f), ny = d.rows.isNull(sy, f);
-            if (nx || ny)
-                return nx == ny ? 0 : (nx ? -1 : 1);
-            if (simple[x] && simple[y]) {
-                const quint64 cx = d.rows.cell(sx, f), cy = d.rows.cell(sy, f);
-                return asciiCompareCaseInsensitive(d.rows.textData(cx), qsizetype(textLength(cx)),
-                                                   d.rows.textData(cy), qsizetype(textLength(cy)));
-            }
-            const int c = keys[x].compare(keys[y]);
-            return c < 0 ? -1 : (c > 0 ? 1 : 0);
-        };
+        const std::vector<qint32> rank = textRanks(d, f, order);
         std::stable_sort(pos.begin(), pos.end(), [&](quint32 x, quint32 y) {
-            return desc ? cmp(y, x) < 0 : cmp(x, y) < 0;
+            return desc ? rank[y] < rank[x] : rank[x] < rank[y];
         });
     } else {
         std::stable_sort(pos.begin(), pos.end(), [&](quint32 x, quint32 y) {

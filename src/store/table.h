@@ -143,9 +143,9 @@ public:
     // cursor unchanged) when no row does.
     bool locate(const QString& field, const QVariant& value, LocateOptions options = {});
 
-    // ---- Sort: stable, by one field, texts compared case-insensitively, nulls first when
-    // ascending. It lasts until the table is closed: rows appended or changed afterwards take
-    // their sorted place, and saving writes the rows in this order.
+    // ---- Sort: stable, by one field, texts in Hungarian order and case-insensitively, nulls
+    // first when ascending. It lasts until the table is closed: rows appended or changed afterwards
+    // take their sorted place, and saving writes the rows in this order.
     bool sortBy(const QString& field, bool descending = false);
     QString sortField() const; // empty when not sorted
     bool sortDescending() const;

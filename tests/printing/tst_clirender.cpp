@@ -52,6 +52,7 @@ private Q_SLOTS:
     void recordsEveryCall();
     void deviceAndOffset();
     void settingsAreOnlyRead();
+    void calibrationBeyondTheSliders();
     void testPage();
     void pdfFile();
     void failures_data();
@@ -153,6 +154,39 @@ void TestCliRender::settingsAreOnlyRead()
     QCOMPARE(r.text(QStringLiteral("2010.05.15")).value(QLatin1String("x")), QJsonValue(2340));
     // The file is untouched: no printed sheet is counted into it.
     QCOMPARE(folder.readFile(QStringLiteral("zorbatin.INI")), ini);
+}
+
+void TestCliRender::calibrationBeyondTheSliders()
+{
+    // Shifts of the largest integer are taken as the sliders' 35 mm, the font size as the
+    // font dialog's 30 points: the matrix form stands on the 200 x 250 mm page.
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"),
+                             "[PrinterSetting]\r\nFontSize=100000\r\nRelShiftY=2147483647\r\n"
+                             "RelShiftX=2147483647\r\nTOPRel2ShiftY=2147483647\r\n"));
+    QByteArray order = sampleOrder;
+    order.replace("\"AtutTipus\": 3", "\"AtutTipus\": 1");
+    const Result r = run({"--settings", folder.paths().SettingsFile}, order);
+    QCOMPARE(r.exitCode, 0);
+    int texts = 0;
+    bool inJob = false;
+    for (const QJsonObject& c : r.calls) {
+        const QString op = c.value(QLatin1String("op")).toString();
+        inJob = inJob || op == QLatin1String("begin");
+        if (inJob && op == QLatin1String("font"))
+            QVERIFY(QList<int>({8, 30}).contains(c.value(QLatin1String("size")).toInt()));
+        if (op != QLatin1String("text"))
+            continue;
+        ++texts;
+        const int x = c.value(QLatin1String("x")).toInt();
+        const int y = c.value(QLatin1String("y")).toInt();
+        QVERIFY2(x >= 0 && x < 4000 && y >= 0 && y < 5000,
+                 qPrintable(QJsonDocument(c).toJson(QJsonDocument::Compact)));
+    }
+    QVERIFY(texts > 0);
+    // The date at 65 + 35 mm across, 4 + 35 + 35 mm down.
+    QCOMPARE(r.text(QStringLiteral("2010.05.15")).value(QLatin1String("x")), QJsonValue(2000));
+    QCOMPARE(r.text(QStringLiteral("2010.05.15")).value(QLatin1String("y")), QJsonValue(1480));
 }
 
 void TestCliRender::testPage()

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -85,6 +87,7 @@ class TestCupsPrint : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void queueIsListed();
+    void queueAddedWhileRunning();
     void orderComesOutOfTheQueue();
 
 private:
@@ -128,6 +131,39 @@ void TestCupsPrint::queueIsListed()
     // Device pixels per millimetre is the printer's resolution.
     const double perMm = double(printer.PageWidthPx) / printer.HorzSizeMm;
     QVERIFY(qAbs(perMm - system.printer().resolution() / 25.4) < 0.05);
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void TestCupsPrint::queueAddedWhileRunning()
+{
+    QtPrintSystem system;
+    ScriptedMessages messages;
+    TFormPrinter printer(system, messages);
+    Settings settings;
+    settings.DefaultPrinter = m_queue;
+    printer.ApplyPrinterSettings(settings);
+
+    // A second queue of the same PDF printer, added after the start. Its name sorts before
+    // the first one's, so the queue in use moves down the list.
+    const QString added = QStringLiteral("a-") + m_queue;
+    auto lpadmin = [](const QStringList& args) {
+        return QProcess::execute(QStringLiteral("lpadmin"), args) == 0;
+    };
+    QVERIFY(lpadmin({"-p", added, "-E", "-v", "cups-pdf:/" + m_queue, "-P",
+                     "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"}));
+    const auto removeQueue = qScopeGuard([&] { lpadmin({"-x", added}); });
+    QTRY_VERIFY_WITH_TIMEOUT(QPrinterInfo::availablePrinterNames().contains(added), 10000);
+
+    // Chosen on the options page and applied without a restart, then the old one checked.
+    settings.DefaultPrinter = added;
+    printer.ApplyPrinterSettings(settings);
+    QVERIFY(printer.PrinterIndex >= 0);
+    QCOMPARE(printer.Printers.at(printer.PrinterIndex), added);
+    QVERIFY(printer.IsPrinterUsable(printer.PrinterIndex));
+    settings.DefaultPrinter = m_queue;
+    printer.ApplyPrinterSettings(settings);
+    QCOMPARE(printer.Printers.at(printer.PrinterIndex), m_queue);
+    QVERIFY(printer.Printers.indexOf(added) < printer.PrinterIndex);
     QVERIFY(messages.shown.isEmpty());
 }
 

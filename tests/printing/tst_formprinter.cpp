@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using Op = RecordingPrintSystem::Op;
 
 Q_DECLARE_METATYPE(PrintMetrics)
@@ -70,6 +72,8 @@ private Q_SLOTS:
     void selectPrinter();
     void applyPrinterSettings_data();
     void applyPrinterSettings();
+    void printerInstalledLater_data();
+    void printerInstalledLater();
     void fontReachesPrintSystem();
     void jobTitle();
     void oneJobAtATime();
@@ -198,6 +202,11 @@ void TestFormPrinter::textInCells_data()
         << QList<int>{100,  200,  300,  400,  500,  600,  700,  800,  900,  1010, 1111,
                       1212, 1313, 1414, 1515, 1616, 1717, 1818, 1919, 2040, 2142}
         << 0;
+    // 2^31 pixels to the millimetre: every box lies beyond the sheet, none wraps round.
+    QTest::newRow("boxes of a huge device stay far right")
+        << PrintMetrics{1, 1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}
+        << false << false << 0 << 0 << QStringLiteral("NAGY ÉS TÁRSAI KERESKEDELMI")
+        << QList<int>(27, 100000000) << 0;
     QTest::newRow("empty text draws nothing")
         << twenty << false << false << 4 << 14 << "" << QList<int>{} << 280;
 }
@@ -344,6 +353,40 @@ void TestFormPrinter::applyPrinterSettings()
         QCOMPARE(system.current, selected);
         QCOMPARE(system.callsOf(Op::Paper).size(), 1);
     }
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void TestFormPrinter::printerInstalledLater_data()
+{
+    QTest::addColumn<QString>("defaultPrinter");
+    QTest::addColumn<int>("at"); // where the new printer goes in the list
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("stored printer installed first in the list") << "Új lézer" << 0 << 0;
+    QTest::newRow("stored printer installed last") << "új LÉZER" << 4 << 4;
+    QTest::newRow("another installed before the stored one") << "Tintasugaras" << 0 << 4;
+}
+
+void TestFormPrinter::printerInstalledLater()
+{
+    QFETCH(QString, defaultPrinter);
+    QFETCH(int, at);
+    QFETCH(int, selected);
+    RecordingPrintSystem system;
+    threePrinters(system);
+    ScriptedMessages messages;
+    TFormPrinter printer(system, messages);
+    system.installPrinter(at, {QStringLiteral("Új lézer"), {210, 297, 4200, 5940}});
+
+    Settings settings;
+    settings.DefaultPrinter = defaultPrinter;
+    printer.ApplyPrinterSettings(settings);
+    // Found by its name in the list as it is now.
+    QCOMPARE(printer.Printers, system.printerNames());
+    QCOMPARE(printer.PrinterIndex, selected);
+    QCOMPARE(system.current, selected);
+    QCOMPARE(system.printerNames().at(selected).toLower(), defaultPrinter.toLower());
+    QCOMPARE(printer.HorzSizeMm, system.printers.at(selected).metrics.HorzSizeMm);
     QVERIFY(messages.shown.isEmpty());
 }
 

@@ -14,7 +14,11 @@
 
 #include <QTest>
 
+#include <limits>
+
 using Op = RecordingPrintSystem::Op;
+
+Q_DECLARE_METATYPE(FormPlacement)
 
 namespace {
 
@@ -149,6 +153,8 @@ private Q_SLOTS:
     void shifts_data();
     void shifts();
     void placementExamples();
+    void placementBeyondAnInt_data();
+    void placementBeyondAnInt();
     void orderValues_data();
     void orderValues();
     void storedOrderUnchanged();
@@ -451,6 +457,45 @@ void TestLayout::placementExamples()
     // Fields a type does not print have no place.
     QVERIFY(!PlaceOf(top, FormField::PaymentSystem));
     QVERIFY(!PlaceOf(top, FormField::FoilDate));
+}
+
+void TestLayout::placementBeyondAnInt_data()
+{
+    QTest::addColumn<FormPlacement>("placement");
+    QTest::addColumn<int>("sideX"); // 1: every field far right, -1: far left, 0: on the sheet
+    QTest::addColumn<int>("sideY"); // 1: every field far down, -1: far up
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    QTest::newRow("far down and right") << FormPlacement{3, most, most, most, 203} << 1 << 1;
+    QTest::newRow("far up and left") << FormPlacement{0, least, least, least, 0} << -1 << -1;
+    QTest::newRow("sheet offset of the largest integer")
+        << FormPlacement{2, 35, 35, 35, most} << 0 << 1;
+}
+
+void TestLayout::placementBeyondAnInt()
+{
+    QFETCH(FormPlacement, placement);
+    QFETCH(int, sideX);
+    QFETCH(int, sideY);
+    // Sums beyond an int keep their side of the sheet rather than wrapping round to the other.
+    const qint64 far = 1000000000;
+    for (int f = 0; f < FormFieldCount; ++f) {
+        const std::optional<FieldPlace> at = PlaceOf(placement, FormField(f));
+        if (!at)
+            continue;
+        if (sideX != 0)
+            QVERIFY2(at->x * qint64(sideX) > far, qPrintable(QString::number(at->x)));
+        QVERIFY2(at->y * qint64(sideY) > far, qPrintable(QString::number(at->y)));
+    }
+    Bench b;
+    DrawForm(b.printer, placement, standardTexts());
+    const QList<ExpectedText> texts = drawnTexts(b.system);
+    QVERIFY(!texts.isEmpty());
+    for (const ExpectedText& t : texts) {
+        if (sideX != 0)
+            QVERIFY(t.x * sideX > 0);
+        QVERIFY(t.y * sideY > 0);
+    }
 }
 
 void TestLayout::orderValues_data()

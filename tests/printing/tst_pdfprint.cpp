@@ -208,7 +208,7 @@ void TestPdfPrint::testPageLandsInBoxes()
     settings.MegbOrszkodeltolas = false;
     run.prepare(1, settings);
     TestPageOptions options;
-    options.PrinterIndex = 0;
+    options.PrinterName = run.printer.Printers.value(0);
     options.FormType = formType;
     options.RelShiftX = shiftX;
     options.RelShiftY = shiftY;

@@ -58,7 +58,7 @@ struct Page {
         printer.SetFontName(QStringLiteral("Courier New"));
         printer.SetFontSize(10);
         options.Today = Today;
-        options.PrinterIndex = 0;
+        options.PrinterName = QStringLiteral("Lézer");
         options.FontName = QStringLiteral("Arial");
         options.FontSize = 11;
     }
@@ -80,7 +80,10 @@ private Q_SLOTS:
     void fontOfTheJob();
     void printerStateRestored_data();
     void printerStateRestored();
+    void unusablePrinterStillPrints_data();
     void unusablePrinterStillPrints();
+    void printerInstalledLater_data();
+    void printerInstalledLater();
     void fineShift();
     void failureAbandonsJob();
     void applyFormTypeToPrinter_data();
@@ -184,7 +187,7 @@ void TestTestPage::printerStateRestored()
     page.printer.FineShift = storedFineShift;
     page.settings.NewShift = storedFineShift;
     page.options.FormType = formType;
-    page.options.PrinterIndex = 0;
+    page.options.PrinterName = QStringLiteral("Lézer");
     page.options.FineShift = !storedFineShift;
     page.system.calls.clear();
 
@@ -208,10 +211,18 @@ void TestTestPage::printerStateRestored()
     QVERIFY(!page.printer.jobOpen());
 }
 
+void TestTestPage::unusablePrinterStillPrints_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("cannot be made current") << "Kikapcsolt";
+    QTest::newRow("no longer installed") << "Régi";
+}
+
 void TestTestPage::unusablePrinterStillPrints()
 {
+    QFETCH(QString, chosen);
     Page page;
-    page.options.PrinterIndex = 2;
+    page.options.PrinterName = chosen;
     QVERIFY(PrintTestPage(page.printer, page.options, page.settings));
     QCOMPARE(page.messages.shown.size(), 1);
     QVERIFY(page.messages.shown.first().text.startsWith(
@@ -282,6 +293,49 @@ void TestTestPage::applyFormTypeToPrinter()
     }
 }
 
+void TestTestPage::printerInstalledLater_data()
+{
+    QTest::addColumn<QString>("defaultPrinter");
+    QTest::addColumn<int>("at"); // where "Új" goes in the list
+    QTest::addColumn<QString>("paperOn");
+
+    // The printer in use is Tűs; Lézer and Tűs are stored as the printer in turn.
+    QTest::newRow("installed before the printer in use") << "" << 0 << "Tűs";
+    QTest::newRow("installed before the stored printer") << "Tűs" << 1 << "Tűs";
+    QTest::newRow("the stored printer installed") << "Új" << 3 << "Új";
+}
+
+void TestTestPage::printerInstalledLater()
+{
+    QFETCH(QString, defaultPrinter);
+    QFETCH(int, at);
+    QFETCH(QString, paperOn);
+    Page page;
+    page.printer.SelectPrinter(1);
+    page.settings.DefaultPrinter = defaultPrinter;
+    page.system.installPrinter(at, {QStringLiteral("Új"), RecordingPrintSystem::defaultMetrics()});
+    for (auto& p : page.system.printers)
+        p.paper = 0;
+
+    ApplyFormTypeToPrinter(page.printer, 2, page.settings);
+    const int target = int(page.system.printerNames().indexOf(paperOn));
+    QCOMPARE(page.system.current, target);
+    QCOMPARE(page.printer.PrinterIndex, target);
+    QCOMPARE(page.system.printers.at(target).paper, 9);
+    QVERIFY(page.messages.shown.isEmpty());
+
+    // The test page goes to the printer chosen on the options page, by its name, and the
+    // printer in use is given back by its name.
+    page.system.installPrinter(0, {QStringLiteral("Legújabb"), {}, false});
+    page.options.PrinterName = QStringLiteral("Lézer");
+    page.system.calls.clear();
+    QVERIFY(PrintTestPage(page.printer, page.options, page.settings));
+    QCOMPARE(page.system.callsOf(Op::SelectPrinter).at(0).number,
+             page.system.printerNames().indexOf(QStringLiteral("Lézer")));
+    QCOMPARE(page.system.printerNames().at(page.system.current), paperOn);
+    QVERIFY(page.messages.shown.isEmpty());
+}
+
 void TestTestPage::formTypeWithoutPrinters()
 {
     RecordingPrintSystem system;
@@ -293,6 +347,15 @@ void TestTestPage::formTypeWithoutPrinters()
     ApplyFormTypeToPrinter(printer, 2, settings);
     QVERIFY(printer.LaserForm);
     QVERIFY(printer.FineShift);
+    QVERIFY(messages.shown.isEmpty());
+
+    // A printer installed while the program runs gets the paper at the next choice.
+    system.installPrinter(0, {QStringLiteral("Új"), RecordingPrintSystem::defaultMetrics()});
+    ApplyFormTypeToPrinter(printer, 2, settings);
+    QCOMPARE(printer.Printers, QStringList{QStringLiteral("Új")});
+    QCOMPARE(printer.PrinterIndex, 0);
+    QCOMPARE(printer.HorzSizeMm, 200);
+    QCOMPARE(system.printers.at(0).paper, 9);
     QVERIFY(messages.shown.isEmpty());
 }
 

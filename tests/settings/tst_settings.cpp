@@ -83,7 +83,7 @@ Settings unlikeDefaults()
 {
     Settings s;
     s.FontName = QStringLiteral("Arial");
-    s.FontSize = 99;
+    s.FontSize = 13;
     s.DefaultPrinter = QStringLiteral("Old printer");
     s.RelShiftY = 5;
     s.RelShiftX = -5;
@@ -214,6 +214,26 @@ void TestSettings::reading_data()
                                   << "NapTippje" << QVariant(false);
     QTest::newRow("integer") << printer + "RelShiftY=-12\r\n"
                              << "RelShiftY" << QVariant(-12);
+    // Beyond what the options dialog offers: the nearest value it offers.
+    QTest::newRow("up-down shift of the largest integer") << printer + "RelShiftY=2147483647\r\n"
+                                                          << "RelShiftY" << QVariant(35);
+    QTest::newRow("left-right shift of the smallest integer")
+        << printer + "RelShiftX=-2147483648\r\n"
+        << "RelShiftX" << QVariant(-35);
+    QTest::newRow("top-row shift just beyond") << printer + "TOPRel2ShiftY=36\r\n"
+                                               << "TOPRel2ShiftY" << QVariant(35);
+    QTest::newRow("shift at the slider's end") << printer + "RelShiftX=-35\r\n"
+                                               << "RelShiftX" << QVariant(-35);
+    QTest::newRow("negative font size") << printer + "FontSize=-5\r\n"
+                                        << "FontSize" << QVariant(6);
+    QTest::newRow("font size 0") << printer + "FontSize=0\r\n"
+                                 << "FontSize" << QVariant(6);
+    QTest::newRow("huge font size") << printer + "FontSize=100000\r\n"
+                                    << "FontSize" << QVariant(30);
+    QTest::newRow("largest font size offered") << printer + "FontSize=30\r\n"
+                                               << "FontSize" << QVariant(30);
+    QTest::newRow("smallest font size offered") << printer + "FontSize=6\r\n"
+                                                << "FontSize" << QVariant(6);
     QTest::newRow("integer not valid is the default") << printer + "FontSize=12pt\r\n"
                                                       << "FontSize" << QVariant(8);
     QTest::newRow("integer beyond 32 bits is the default") << main + "UtolsoBizSzam=4294967296\r\n"

@@ -179,7 +179,7 @@ int renderCommand(const QStringList& args)
     bool printed = false;
     if (call->testPage) {
         TestPageOptions options;
-        options.PrinterIndex = printer.PrinterIndex;
+        options.PrinterName = printer.Printers.value(printer.PrinterIndex);
         options.FormType = *call->testPage;
         options.RelShiftX = settings.RelShiftX;
         options.RelShiftY = settings.RelShiftY;
