@@ -119,9 +119,9 @@ void TestMainForm::damagedOrderFileIsReportedAndKept()
     TempProgramFolder folder;
     const QByteArray damaged("TPF0\x03\xFB\x00\x01garbage", 15);
     QVERIFY(folder.writeFile(QStringLiteral("DB/MEGBIZAS.DB"), damaged));
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"), "[Main]\r\nQuestionOnX=0\r\n"));
     {
         Run run(folder.paths());
-        run.app.settings.QuestionOnX = false;
         run.start();
         const auto& first = run.messages.shown.first();
         QCOMPARE(first.caption, QStringLiteral("HIBA"));
@@ -133,7 +133,9 @@ void TestMainForm::damagedOrderFileIsReportedAndKept()
         // The party table still opened, the order table is not usable and is never saved.
         QVERIFY(QFile::exists(folder.paths().PartyFile));
         QVERIFY(!run.app.dm.SaveOrderTable());
+        const qsizetype shown = run.messages.shown.size();
         QVERIFY(run.form->close());
+        QCOMPARE(run.messages.shown.size(), shown); // closed without the close question
     }
     QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), damaged);
 }
