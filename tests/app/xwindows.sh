@@ -49,6 +49,10 @@ rm -rf "$work/Zorbatin/zorbatin.INI" "$work/Zorbatin/zorbatin.lock" "$work/Zorba
     "$work/Zorbatin/DB_MENTES"
 printf '[Main]\r\nShowFullScreen=0\r\nKotelezoTest=0\r\n' >"$work/Zorbatin/zorbatin.INI"
 
+# In a sanitizer build the exit status also reports leaks; those of the desktop's own system
+# libraries (D-Bus, fontconfig) are not the program's.
+printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 QT_QPA_PLATFORM=xcb "$work/Zorbatin/zorbatin" >"$work/program.log" 2>&1 &
 program_pid=$!
 
