@@ -3,6 +3,7 @@
 #include "app/linklabel.h"
 #include "app/weblinks.h"
 #include "platform/desktop.h"
+#include "platform/windowplacement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,7 +54,7 @@ TPF1CVenniForm::TPF1CVenniForm(Desktop& desktop, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(image);
     layout->addLayout(right, 1);
-    resize(593, 164);
+    fixSizeAndCentre(*this, QSize(593, 164));
 }
 
 void TPF1CVenniForm::LMDSimpleLabel1MouseDown()

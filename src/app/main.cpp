@@ -16,7 +16,6 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorbatin"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zorbatin"));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
 
     // Qt's own buttons and dialogs speak Hungarian too.

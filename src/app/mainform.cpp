@@ -10,6 +10,7 @@
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/messages.h"
+#include "platform/windowplacement.h"
 #include "printing/formprinter.h"
 #include "printing/printorcollect.h"
 #include "printing/testpage.h"
@@ -63,6 +64,7 @@ TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_ap
     setObjectName(QStringLiteral("TMainForm"));
     resize(728, 523);
     setMinimumSize(530, 390);
+    centreOnScreen(*this); // where it opens when not maximised
     buildMenu();
     buildSidePanel();
     buildStatusBar();

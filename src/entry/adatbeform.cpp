@@ -10,6 +10,7 @@
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/messages.h"
+#include "platform/windowplacement.h"
 #include "settings/listfile.h"
 #include "settings/settings.h"
 #include "store/dm.h"
@@ -555,8 +556,7 @@ void TAdatBeForm::buildLayout()
     root->addLayout(bottom);
 
     // A fixed dialog: the design size, or larger when the platform's font needs it.
-    root->activate();
-    setFixedSize(root->totalSizeHint().expandedTo(QSize(677, 440)));
+    fixSizeAndCentre(*this, QSize(677, 440));
 }
 
 void TAdatBeForm::attachKeyRule(QWidget* widget, KeyRule rule)

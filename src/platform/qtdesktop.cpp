@@ -1,5 +1,7 @@
 #include "platform/qtdesktop.h"
 
+#include "platform/windowplacement.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -14,6 +16,8 @@
 namespace {
 
 const QString kContentsPage = QStringLiteral("index.html");
+const QSize kHelpSize(720, 560);
+const QSize kSmallestHelp(360, 260);
 
 // A page that is not there shows the viewer's own short text instead of a blank window.
 class HelpBrowser final : public QTextBrowser {
@@ -37,8 +41,9 @@ class HelpWindow final : public QDialog {
 public:
     explicit HelpWindow(const QString& folder)
     {
+        setObjectName(QStringLiteral("HelpWindow"));
         setWindowTitle(QStringLiteral("Zorbatin - Súgó"));
-        resize(720, 560);
+        resize(kHelpSize);
         m_browser = new HelpBrowser(this);
         m_browser->setObjectName(QStringLiteral("HelpBrowser"));
         m_browser->setSearchPaths({folder});
@@ -51,7 +56,7 @@ public:
         layout->addWidget(buttons);
     }
 
-    void open(const QString& page)
+    void showPage(const QString& page)
     {
         m_browser->setSource(QUrl(page));
         show();
@@ -75,14 +80,24 @@ void QtDesktop::openUrl(const QString& url)
     QDesktopServices::openUrl(QUrl(url));
 }
 
+QtDesktop::~QtDesktop()
+{
+    delete m_helpWindow.data(); // null when the dialog it last belonged to took it along
+}
+
 void QtDesktop::showHelpTopic(const QString& topic)
 {
-    // One help window for the run, reused like the other windows; it stays open beside the
-    // dialog that asked for it.
-    static QPointer<HelpWindow> window;
-    if (!window) {
-        window = new HelpWindow(m_helpFolder);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-    }
-    window->open(topic.isEmpty() ? kContentsPage : topic);
+    // One help window for the run. A modal dialog blocks every window that is not its own, so
+    // help asked for while one is open becomes a window of that dialog, placed beside it where
+    // it leaves the dialog's buttons in sight.
+    QWidget* caller = QApplication::activeModalWidget();
+    if (!m_helpWindow)
+        m_helpWindow = new HelpWindow(m_helpFolder);
+    auto* window = static_cast<HelpWindow*>(m_helpWindow.data());
+    const bool moved = window->parentWidget() != caller;
+    if (moved)
+        window->setParent(caller, window->windowFlags());
+    if (caller && (moved || !window->isVisible()))
+        moveBeside(*window, *caller, kHelpSize, kSmallestHelp);
+    window->showPage(topic.isEmpty() ? kContentsPage : topic);
 }

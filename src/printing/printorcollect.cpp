@@ -3,6 +3,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/windowplacement.h"
 #include "printing/formprinter.h"
 #include "printing/layout.h"
 #include "settings/settings.h"
@@ -81,7 +82,7 @@ TPrnUzenetForm::TPrnUzenetForm(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_printer);
     layout->addWidget(reminder);
     layout->addLayout(buttons);
-    resize(499, 203);
+    fixSizeAndCentre(*this, QSize(499, 203));
 }
 
 void TPrnUzenetForm::setPrinterName(const QString& name)
@@ -128,7 +129,7 @@ TMentesHaKellForm::TMentesHaKellForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(top);
     layout->addStretch();
     layout->addLayout(buttons);
-    resize(402, 170);
+    fixSizeAndCentre(*this, QSize(402, 170));
 }
 
 void TMentesHaKellForm::showEvent(QShowEvent* event)

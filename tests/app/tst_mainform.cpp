@@ -5,9 +5,11 @@
 #include "app/tipdialog.h"
 #include "app/weblinks.h"
 #include "app/zorbatin.h"
+#include "entry/adatbeform.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/recordingprintsystem.h"
+#include "printing/printorcollect.h"
 #include "scriptedmessages.h"
 #include "settings/inifile.h"
 #include "tempprogramfolder.h"
@@ -15,6 +17,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QLayout>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -41,6 +45,23 @@ struct Run {
     std::unique_ptr<TMainForm> form;
 };
 
+// Centred on the available area of the primary screen, to the pixel; a window larger than
+// the screen has its frame at the screen's left or top edge.
+bool centredOnScreen(const QWidget& window)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect g = window.geometry();
+    const QRect frame = window.frameGeometry();
+    auto along = [](int pos, int framePos, int size, int start, int room) {
+        return size > room ? framePos == start : qAbs(2 * (pos - start) + size - room) <= 1;
+    };
+    if (along(g.x(), frame.x(), g.width(), screen.x(), screen.width()) &&
+        along(g.y(), frame.y(), g.height(), screen.y(), screen.height()))
+        return true;
+    qWarning() << window.objectName() << g << "is not centred on" << screen;
+    return false;
+}
+
 QString iniValue(const Paths& paths, const QString& key)
 {
     IniFile ini;
@@ -58,6 +79,10 @@ private Q_SLOTS:
     void damagedPartyFileIsReported();
     void closeQuestion_data();
     void closeQuestion();
+    void mainWindowAtStart_data();
+    void mainWindowAtStart();
+    void fixedDialogs_data();
+    void fixedDialogs();
     void tipOfTheDayStoresItsBox();
     void formsReminder_data();
     void formsReminder();
@@ -94,9 +119,9 @@ void TestMainForm::damagedOrderFileIsReportedAndKept()
     TempProgramFolder folder;
     const QByteArray damaged("TPF0\x03\xFB\x00\x01garbage", 15);
     QVERIFY(folder.writeFile(QStringLiteral("DB/MEGBIZAS.DB"), damaged));
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"), "[Main]\r\nQuestionOnX=0\r\n"));
     {
         Run run(folder.paths());
-        run.app.settings.QuestionOnX = false;
         run.start();
         const auto& first = run.messages.shown.first();
         QCOMPARE(first.caption, QStringLiteral("HIBA"));
@@ -108,7 +133,9 @@ void TestMainForm::damagedOrderFileIsReportedAndKept()
         // The party table still opened, the order table is not usable and is never saved.
         QVERIFY(QFile::exists(folder.paths().PartyFile));
         QVERIFY(!run.app.dm.SaveOrderTable());
+        const qsizetype shown = run.messages.shown.size();
         QVERIFY(run.form->close());
+        QCOMPARE(run.messages.shown.size(), shown); // closed without the close question
     }
     QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), damaged);
 }
@@ -162,6 +189,70 @@ void TestMainForm::closeQuestion()
     QCOMPARE(iniValue(folder.paths(), QStringLiteral("UtolsoBizSzam")),
              closes ? QStringLiteral("44") : QString());
     QCOMPARE(run.app.dm.MTable.isOpen(), !closes);
+}
+
+void TestMainForm::mainWindowAtStart_data()
+{
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("full screen") << true;
+    QTest::newRow("windowed") << false;
+}
+
+void TestMainForm::mainWindowAtStart()
+{
+    QFETCH(bool, fullScreen);
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(
+        QStringLiteral("zorbatin.INI"),
+        QStringLiteral("[Main]\r\nShowFullScreen=%1\r\n").arg(int(fullScreen)).toLatin1()));
+    Run run(folder.paths());
+    run.start();
+    QVERIFY(run.form->isVisible());
+    QCOMPARE(run.form->isMaximized(), fullScreen);
+    if (!fullScreen) {
+        QCOMPARE(run.form->size(), QSize(728, 523));
+        QVERIFY(centredOnScreen(*run.form));
+    }
+}
+
+void TestMainForm::fixedDialogs_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QSize>("designSize");
+    QTest::newRow("new order") << "TAdatBeForm" << QSize(677, 440);
+    QTest::newRow("print or collect") << "TPrnUzenetForm" << QSize(499, 203);
+    QTest::newRow("store question") << "TMentesHaKellForm" << QSize(402, 170);
+    QTest::newRow("forms reminder") << "TPF1CVenniForm" << QSize(593, 164);
+}
+
+void TestMainForm::fixedDialogs()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QSize, designSize);
+    TempProgramFolder folder;
+    Run run(folder.paths());
+    run.start();
+    run.form->move(0, 0); // the screen's centre, not the main window's
+    std::unique_ptr<QDialog> made;
+    if (dialog == QLatin1String("TPrnUzenetForm"))
+        made = std::make_unique<TPrnUzenetForm>();
+    else if (dialog == QLatin1String("TMentesHaKellForm"))
+        made = std::make_unique<TMentesHaKellForm>();
+    else if (dialog == QLatin1String("TPF1CVenniForm"))
+        made = std::make_unique<TPF1CVenniForm>(run.desktop, run.form.get());
+    QDialog& d = made ? *made : static_cast<QDialog&>(run.form->newOrderDialog());
+    QCOMPARE(d.objectName(), dialog);
+
+    d.show(); // where the platform puts it, without waiting in exec()
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QCOMPARE(d.minimumSize(), d.maximumSize());
+    QCOMPARE(d.size(), d.minimumSize());
+    QVERIFY(d.width() >= designSize.width() && d.height() >= designSize.height());
+    QVERIFY(centredOnScreen(d));
+    // Nothing is cut off: the dialog holds what its layout needs.
+    QVERIFY(d.width() >= d.layout()->minimumSize().width());
+    QVERIFY(d.height() >= d.layout()->totalHeightForWidth(d.width()));
+    d.hide();
 }
 
 void TestMainForm::tipOfTheDayStoresItsBox()
