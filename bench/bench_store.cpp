@@ -242,9 +242,12 @@ void BM_SortOrdersByName(benchmark::State& state)
 // The table sorted by varied beneficiary names in Hungarian order, against std::stable_sort
 // of the same names with QString's plain comparison: both in turns within each iteration,
 // each timed in processor time of this process. Goal: at most 3 times the plain sort.
+// The second argument 1 makes every name different (the row number appended), the case
+// where no sort key is shared.
 void BM_SortHungarianVersusPlain(benchmark::State& state)
 {
     const int rows = int(state.range(0));
+    const bool allDifferent = state.range(1) != 0;
     MemTable t;
     makeOrderTable(t, rows);
     std::vector<QString> names;
@@ -252,6 +255,8 @@ void BM_SortHungarianVersusPlain(benchmark::State& state)
     const QString field = QStringLiteral("Jogos_nev");
     for (bool more = t.first(); more && !t.eof(); t.next()) {
         names.push_back(generatedName(t.recNo()));
+        if (allDifferent)
+            names.back() += QLatin1Char(' ') + QString::number(t.recNo());
         t.edit();
         t.setText(field, names.back());
         t.post();
@@ -283,7 +288,11 @@ BENCHMARK(BM_WriteOrderStream)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchma
 BENCHMARK(BM_StoreNewOrder)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterMonthOfOrders)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortOrdersByName)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortHungarianVersusPlain)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SortHungarianVersusPlain)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 QByteArray sqlText(const QVariant& v)
 {
