@@ -433,7 +433,7 @@ void TestDM::fullDeviceKeepsOldFile_data()
     for (const bool tmpfs : {false, true}) {
         const char* device = tmpfs ? "full tmpfs" : "file-size limit";
         QTest::addRow("%s, small table", device) << tmpfs << 3;
-        QTest::addRow("%s, large table", device) << tmpfs << 300;
+        QTest::addRow("%s, large table", device) << tmpfs << 500;
     }
 }
 
@@ -459,7 +459,8 @@ void TestDM::fullDeviceKeepsOldFile()
     int counter = 0;
     TOrderRecord order = sampleOrder();
     for (int i = 0; i < orders; ++i)
-        QVERIFY(dm.AppendCurrentOrder(order, counter));
+        QVERIFY(dm.MTable.appendRecord({i, order.MegbizKelt, order.Atut_Bankja, order.Atut_Nev}));
+    QVERIFY(dm.SaveOrderTable());
     QFile file(paths.OrderFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
