@@ -26,6 +26,8 @@ constexpr qsizetype kMaxTextLength = 255;
 constexpr int kShiftLimit = 35;
 constexpr int kSmallestFont = 6;
 constexpr int kLargestFont = 30;
+// A document number has eight digits, so the counter that hands them out stays within eight.
+constexpr int kLargestDocumentNumber = 99999999;
 
 // Every key held in memory, in the order SaveSettings writes it. Adding a key means a member
 // of Settings (with its default) and one line here.
@@ -56,7 +58,7 @@ const SettingsKey kKeys[] = {
     ZORBATIN_KEY(kMainSection, MegbOrszkodeltolas),
     ZORBATIN_KEY(kMainSection, SzlaszamChgLock),
     // Written on its own, after the others have reached the file.
-    ZORBATIN_KEY(kMainSection, UtolsoBizSzam),
+    ZORBATIN_RANGED_KEY(kMainSection, UtolsoBizSzam, 0, kLargestDocumentNumber),
 };
 
 #undef ZORBATIN_KEY

@@ -236,6 +236,10 @@ void TestSettings::reading_data()
                                                 << "FontSize" << QVariant(6);
     QTest::newRow("integer not valid is the default") << printer + "FontSize=12pt\r\n"
                                                       << "FontSize" << QVariant(8);
+    QTest::newRow("counter of the largest integer") << main + "UtolsoBizSzam=2147483647\r\n"
+                                                    << "UtolsoBizSzam" << QVariant(99999999);
+    QTest::newRow("negative counter") << main + "UtolsoBizSzam=-7\r\n"
+                                      << "UtolsoBizSzam" << QVariant(0);
     QTest::newRow("integer beyond 32 bits is the default") << main + "UtolsoBizSzam=4294967296\r\n"
                                                            << "UtolsoBizSzam" << QVariant(1);
     QTest::newRow("key in the wrong section is missing") << main + "FontSize=12\r\n"
