@@ -81,7 +81,8 @@ void TestOptFormToCups::shiftedTestPageComesOutShifted()
         const QString pdf = QDir(out).filePath(produced.first());
         QList<PdfPage> pages;
         // The queue writes the file while the job finishes; wait until it reads whole.
-        QTest::qWaitFor([&] { return !(pages = readPdfWords(pdf)).isEmpty(); }, 30000);
+        if (!QTest::qWaitFor([&] { return !(pages = readPdfWords(pdf)).isEmpty(); }, 30000))
+            return {};
         QHash<QString, PdfWord> words;
         for (const PdfPage& page : pages) {
             for (const PdfWord& w : page.words)
