@@ -145,6 +145,8 @@ TOptForm::TOptForm(Settings& settings, const Paths& paths, TDM& dm, TFormPrinter
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
+    // Every page's tab stays in sight: the dialog grows instead of scrolling its tabs.
+    m_pages->setUsesScrollButtons(false);
     m_pages->addTab(buildBasicPage(), QStringLiteral("Alap beállítások"));
     m_pages->addTab(buildPrintingPage(), QStringLiteral("Nyomtatási beállítások"));
     // The list pages: payers, beneficiaries, remittance texts, country and legal-title codes.

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -125,6 +126,16 @@ void TestOptForm::frame()
     QCOMPARE(pages->count(), 6);
     QCOMPARE(pages->tabText(1), QStringLiteral("Nyomtatási beállítások"));
     QCOMPARE(d.child<QComboBox>("nyomtatvanyTipusCB")->count(), 4);
+    // Nothing cut off: all six tabs and the resting advanced panel are in sight.
+    d.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d.form));
+    QVERIFY(pages->tabBar()->sizeHint().width() <= pages->width());
+    d.form.open(1);
+    d.form.HaladoBBtnClick();
+    while (d.form.haladoTimer().isActive())
+        d.form.HaladoTimerTimer();
+    const auto* panel = d.child<QGroupBox>("HaladoGB");
+    QVERIFY(panel->parentWidget()->rect().contains(panel->geometry()));
     d.form.open(3);
     QCOMPARE(d.page(), 3);
     d.form.open(1);
