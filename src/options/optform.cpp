@@ -351,7 +351,6 @@ QWidget* TOptForm::buildAdvancedPanel(QWidget* page)
     m_mintaSzovL = new QLabel(QStringLiteral("MINTA SZÖVEG"), fontBox);
     m_mintaSzovL->setObjectName(QStringLiteral("MINTASZOVL"));
     m_mintaSzovL->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_mintaSzovL->setMinimumHeight(m_mintaSzovL->fontMetrics().height() * 2);
     // The sample shows the largest size offered without the panel growing.
     m_mintaSzovL->setFixedHeight(52);
     m_mintaSzovL->setMinimumWidth(180);
