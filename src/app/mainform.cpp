@@ -7,6 +7,7 @@
 #include "app/zorbatin.h"
 #include "entry/adatbeform.h"
 #include "exchange/backup.h"
+#include "options/optform.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/messages.h"
@@ -74,6 +75,9 @@ TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_ap
                                              m_app.desktop, m_app.dialogs, this);
     m_adatBe->setApplyFormTypeToPrinter(
         [this](int type) { ApplyFormTypeToPrinter(*m_app.printer, type, m_app.settings); });
+    m_opt = std::make_unique<TOptForm>(m_app.settings, m_app.paths, m_app.dm, *m_app.printer,
+                                       m_app.messages, m_app.desktop, m_app.dialogs, *m_app.fonts,
+                                       this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -120,8 +124,8 @@ void TMainForm::buildMenu()
             QStringLiteral("Rövid rendszerinformáció az átutalásokkal és a számítógéppel "
                            "kapcsolatban"))
         ->setIcon(s->standardIcon(QStyle::SP_ComputerIcon));
-    pending(atutalas, QStringLiteral("Beállítások..."), QKeySequence(Qt::CTRL | Qt::Key_B),
-            QStringLiteral("|A program beállításai"));
+    item(atutalas, QStringLiteral("Beállítások..."), QKeySequence(Qt::CTRL | Qt::Key_B),
+         QStringLiteral("|A program beállításai"), &TMainForm::Belltsok1Click);
     atutalas->addSeparator();
     item(atutalas, QStringLiteral("Kilépés"), QKeySequence(Qt::ALT | Qt::Key_F4),
          QStringLiteral("|Kilépés a programból"), &TMainForm::Kilps1Click)
@@ -138,8 +142,10 @@ void TMainForm::buildMenu()
     pending(adatok, QStringLiteral("Csoportos nyomtatás a Gyűjtőből"), {}, {})
         ->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
     adatok->addSeparator();
-    pending(adatok, QStringLiteral("Fizető felek adatainak kezelése"), {}, {});
-    pending(adatok, QStringLiteral("Kedvezményezettek adatainak kezelése"), {}, {});
+    item(adatok, QStringLiteral("Fizető felek adatainak kezelése"), {}, {},
+         &TMainForm::tutalkadatainakkezelse1Click);
+    item(adatok, QStringLiteral("Kedvezményezettek adatainak kezelése"), {}, {},
+         &TMainForm::Jogosultakadatainakkezelse1Click);
 
     QMenu* eszkozok = menuBar()->addMenu(QStringLiteral("Eszközök"));
     QMenu* mentesek = eszkozok->addMenu(QStringLiteral("Biztonsági mentések"));
@@ -391,6 +397,33 @@ void TMainForm::showPrinterWelcome()
             "nyomtatóknál a nyomtató lapbehúzó mechanikáján is lehet a jobb-bal pozíciót "
             "állítani...\r\r(Az OK lanyomásakor megjelenik a nyomtató beállítása ablak)"),
         Messages::Icon::None);
+    openOptions(TOptForm::PrintingPage);
+}
+
+void TMainForm::openOptions(int page)
+{
+    m_opt->open(page);
+    if (m_app.dialogs.exec(*m_opt) != QDialog::Accepted)
+        return;
+    QString error;
+    if (!SaveSettings(m_app.settings, m_app.paths.SettingsFile, &error))
+        m_app.messages.error(QStringLiteral("HIBA"), error);
+    m_app.printer->ApplyPrinterSettings(m_app.settings);
+}
+
+void TMainForm::Belltsok1Click()
+{
+    openOptions(TOptForm::BasicPage);
+}
+
+void TMainForm::tutalkadatainakkezelse1Click()
+{
+    openOptions(TOptForm::PayerPage);
+}
+
+void TMainForm::Jogosultakadatainakkezelse1Click()
+{
+    openOptions(TOptForm::BeneficiaryPage);
 }
 
 bool TMainForm::orderTableUsable()

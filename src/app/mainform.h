@@ -7,6 +7,7 @@
 class QLabel;
 class QAction;
 class TAdatBeForm;
+class TOptForm;
 struct Zorbatin;
 
 // The main window: menu bar, side panel of links and status bar. It holds no data of its own;
@@ -28,7 +29,10 @@ public:
     void showHint(const QString& hint);
 
     // Commands.
-    void jmegbzsksztse1Click(); // new order
+    void jmegbzsksztse1Click();              // new order
+    void Belltsok1Click();                   // options, basic page
+    void tutalkadatainakkezelse1Click();     // options, payers
+    void Jogosultakadatainakkezelse1Click(); // options, beneficiaries
     void Naptippje1Click();
     void Sg2Click();
     void openWebPage(int tag);
@@ -36,6 +40,7 @@ public:
 
     QString statusPanelText(int panel) const;
     TAdatBeForm& newOrderDialog() { return *m_adatBe; }
+    TOptForm& optionsDialog() { return *m_opt; }
 
 protected:
     bool event(QEvent* event) override;
@@ -51,6 +56,7 @@ private:
     void openOrCreateTables();
     void showTipOfTheDay(bool showAtStartUp);
     void showPrinterWelcome();
+    void openOptions(int page);
     bool orderTableUsable();
 
     Zorbatin& m_app;
@@ -58,6 +64,7 @@ private:
     bool m_closed = false;
     QLabel* m_panels[3] = {};
     std::unique_ptr<TAdatBeForm> m_adatBe; // created once, reused for every order
+    std::unique_ptr<TOptForm> m_opt;       // created once, loaded afresh at every opening
 };
 
 // The long form of a hint: the text after the first '|', or the whole hint.

@@ -1,5 +1,6 @@
 #include "app/zorbatin.h"
 
+#include "platform/fontchooser.h"
 #include "printing/formprinter.h"
 
 #include <QDir>
@@ -7,7 +8,7 @@
 Zorbatin::Zorbatin(const Paths& paths, Messages& messages, Desktop& desktop, DialogRunner& dialogs,
                    PrintSystem& printSystem)
     : paths(paths), dm(paths), messages(messages), desktop(desktop), dialogs(dialogs),
-      printSystem(printSystem)
+      printSystem(printSystem), fonts(std::make_unique<QtFontChooser>())
 {
 }
 

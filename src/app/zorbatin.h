@@ -11,6 +11,7 @@
 
 class Desktop;
 class DialogRunner;
+class FontChooser;
 class PrintSystem;
 class TFormPrinter;
 
@@ -31,6 +32,7 @@ struct Zorbatin {
     DialogRunner& dialogs;
     PrintSystem& printSystem;
     std::unique_ptr<TFormPrinter> printer; // created once the settings are loaded
+    std::unique_ptr<FontChooser> fonts;    // the real font dialog; tests may put in another
 };
 
 // Two copies over one program folder would each rewrite whole tables and lose each other's

@@ -6,9 +6,11 @@
 #include "app/weblinks.h"
 #include "app/zorbatin.h"
 #include "entry/adatbeform.h"
+#include "options/optform.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/recordingprintsystem.h"
+#include "printing/formprinter.h"
 #include "printing/printorcollect.h"
 #include "scriptedmessages.h"
 #include "settings/inifile.h"
@@ -16,9 +18,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLayout>
+#include <QMenuBar>
 #include <QScreen>
+#include <QSlider>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -62,11 +68,26 @@ bool centredOnScreen(const QWidget& window)
     return false;
 }
 
-QString iniValue(const Paths& paths, const QString& key)
+QString iniValue(const Paths& paths, const QString& key,
+                 const QString& section = QStringLiteral("Main"))
 {
     IniFile ini;
     ini.load(paths.SettingsFile);
-    return ini.value(QStringLiteral("Main"), key).value_or(QString());
+    return ini.value(section, key).value_or(QString());
+}
+
+QAction* menuItem(const QWidget& window, const QString& caption)
+{
+    for (QAction* a : window.findChildren<QAction*>()) {
+        if (a->text() == caption)
+            return a;
+    }
+    return nullptr;
+}
+
+int optionsPage(QDialog& d)
+{
+    return d.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex();
 }
 
 } // namespace
@@ -89,6 +110,10 @@ private Q_SLOTS:
     void hintsGoToTheThirdPanel();
     void webPagesAndFormOrdering();
     void monthlyBackupAtStartUp();
+    void optionsOpeners_data();
+    void optionsOpeners();
+    void printerWelcomeOpensThePrintingPage_data();
+    void printerWelcomeOpensThePrintingPage();
 };
 
 void TestMainForm::firstStartCreatesBothTables()
@@ -107,7 +132,9 @@ void TestMainForm::firstStartCreatesBothTables()
     QCOMPARE(run.messages.shown.size(), 1);
     QVERIFY(run.messages.shown.first().text.startsWith(kWelcome));
     QCOMPARE(run.messages.shown.first().caption, QStringLiteral("Zorbatin"));
-    QCOMPARE(run.dialogs.shown, QStringList{QStringLiteral("LMDTipDlg1")});
+    // The welcome promises the printer setup window.
+    QCOMPARE(run.dialogs.shown,
+             (QStringList{QStringLiteral("LMDTipDlg1"), QStringLiteral("OptForm")}));
 
     // Activation work runs once only.
     run.form->FormActivate();
@@ -274,9 +301,11 @@ void TestMainForm::tipOfTheDayStoresItsBox()
     // A second run does not show the tip at start-up; the menu item still shows it.
     Run again(folder.paths());
     again.start();
-    QVERIFY(again.dialogs.shown.isEmpty());
+    // (No printer is stored yet, so the printer setup opens again.)
+    QCOMPARE(again.dialogs.shown, QStringList{QStringLiteral("OptForm")});
     again.form->Naptippje1Click();
-    QCOMPARE(again.dialogs.shown, QStringList{QStringLiteral("LMDTipDlg1")});
+    QCOMPARE(again.dialogs.shown,
+             (QStringList{QStringLiteral("OptForm"), QStringLiteral("LMDTipDlg1")}));
 }
 
 void TestMainForm::formsReminder_data()
@@ -369,6 +398,90 @@ void TestMainForm::monthlyBackupAtStartUp()
              QFileInfo(folder.paths().OrderFile).size());
     QVERIFY(QFile::exists(stem + QStringLiteral(".FDB")));
     QVERIFY(QFile::exists(stem + QStringLiteral(".INI")));
+}
+
+void TestMainForm::optionsOpeners_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("page");
+    QTest::newRow("options") << QStringLiteral("Beállítások...") << 0;
+    QTest::newRow("payers") << QStringLiteral("Fizető felek adatainak kezelése") << 2;
+    QTest::newRow("beneficiaries") << QStringLiteral("Kedvezményezettek adatainak kezelése") << 3;
+}
+
+void TestMainForm::optionsOpeners()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, page);
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"),
+                             "[PrinterSetting]\r\nDefaultPrinter=Recording\r\n"));
+    Run run(folder.paths());
+    run.start();
+    run.app.settings.RelShiftX = 3;
+    QList<int> pages;
+    run.dialogs.on(QStringLiteral("OptForm"), [&](QDialog& d) {
+        pages.append(optionsPage(d));
+        // Every opening loads afresh: what the last one left behind is gone.
+        auto* slider = d.findChild<QSlider*>(QStringLiteral("RelShiftX"));
+        pages.append(slider->value());
+        slider->setValue(-9);
+        return int(QDialog::Rejected);
+    });
+    QAction* item = menuItem(*run.form, caption);
+    QVERIFY(item);
+    QVERIFY(item->isEnabled());
+    item->trigger();
+    item->trigger();
+    QCOMPARE(pages, (QList<int>{page, 3, page, 3}));
+    QCOMPARE(run.app.settings.RelShiftX, 3);
+}
+
+void TestMainForm::printerWelcomeOpensThePrintingPage_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("Ok") << true;
+    QTest::newRow("Mégsem") << false;
+}
+
+void TestMainForm::printerWelcomeOpensThePrintingPage()
+{
+    QFETCH(bool, ok);
+    TempProgramFolder folder;
+    {
+        Run run(folder.paths());
+        run.printSystem.printers.append(
+            {QStringLiteral("Lézer"), RecordingPrintSystem::defaultMetrics()});
+        int page = -1;
+        run.dialogs.on(QStringLiteral("OptForm"), [&](QDialog& d) {
+            page = optionsPage(d);
+            auto& options = static_cast<TOptForm&>(d);
+            d.findChild<QComboBox*>(QStringLiteral("NyomtatokCB"))->setCurrentIndex(1);
+            d.findChild<QSlider*>(QStringLiteral("RelShiftY"))->setValue(4);
+            if (!ok)
+                return int(QDialog::Rejected);
+            options.Button1Click();
+            return options.result();
+        });
+        run.start();
+        QCOMPARE(run.messages.shown.size(), 1);
+        QVERIFY(run.messages.shown.first().text.startsWith(kWelcome));
+        QCOMPARE(page, 1);
+        // Written at once and handed to the form printer, not only at the end of the run.
+        QCOMPARE(iniValue(folder.paths(), QStringLiteral("DefaultPrinter"),
+                          QStringLiteral("PrinterSetting")),
+                 ok ? QStringLiteral("Lézer") : QString());
+        QCOMPARE(
+            iniValue(folder.paths(), QStringLiteral("RelShiftY"), QStringLiteral("PrinterSetting")),
+            ok ? QStringLiteral("4") : QString());
+        QCOMPARE(run.app.printer->PrinterIndex, ok ? 1 : 0);
+        QVERIFY(run.form->close());
+    }
+    // The next start welcomes only while no printer is stored.
+    Run run(folder.paths());
+    run.start();
+    QCOMPARE(run.messages.shown.size(), ok ? 0 : 1);
+    QCOMPARE(run.dialogs.shown.contains(QStringLiteral("OptForm")), !ok);
 }
 
 QTEST_MAIN(TestMainForm)

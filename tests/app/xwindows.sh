@@ -159,6 +159,12 @@ welcome=$(window "Zorbatin")
 plain_titles
 press "$welcome" Return
 gone "Zorbatin"
+# The welcome's OK opens the printer setup; leaving it with Esc stores nothing.
+options=$(window "Beállítások")
+plain_titles
+modal "$options" "Beállítások"
+press "$options" Escape
+gone "Beállítások"
 
 # ---- A new order; its help, used while the dialog is open.
 press "$main" F5
