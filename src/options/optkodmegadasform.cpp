@@ -30,6 +30,10 @@ TOptKodmegadasForm::TOptKodmegadasForm(QWidget* parent) : QDialog(parent)
     m_LeirasE->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
     auto* leirasLabel = new QLabel(QStringLiteral("Szöveg:"), m_Panel1);
     leirasLabel->setBuddy(m_LeirasE);
+    // Both fields start at the same place.
+    const int labelWidth = qMax(kodLabel->sizeHint().width(), leirasLabel->sizeHint().width());
+    kodLabel->setFixedWidth(labelWidth);
+    leirasLabel->setFixedWidth(labelWidth);
     auto* panelLayout = new QHBoxLayout(m_Panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(leirasLabel);
@@ -59,7 +63,7 @@ TOptKodmegadasForm::TOptKodmegadasForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     // The dialog takes the size its content needs, so it shrinks when the panel is hidden.
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(320);
+    m_InfoLabel->setMinimumWidth(300);
 
     connect(m_KodE, &QLineEdit::textEdited, this, [this](const QString& text) {
         // Capitals by Hungarian rules; "=" would split a legal-title line in the wrong place.
