@@ -1,6 +1,7 @@
 #include "options/optform.h"
 
 #include "entry/entryrules.h"
+#include "options/codepages.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/fontchooser.h"
@@ -153,7 +154,8 @@ TOptForm::TOptForm(Settings& settings, const Paths& paths, TDM& dm, TFormPrinter
     m_pages->addTab(placeholderPage(), QStringLiteral("Fizető felek alapadatai *"));
     m_pages->addTab(placeholderPage(), QStringLiteral("Kedvezményezettek alapadatai *"));
     m_pages->addTab(placeholderPage(), QStringLiteral("Közlemények *"));
-    m_pages->addTab(placeholderPage(), QStringLiteral("PF. Kódok *"));
+    m_codePages = new TCodePages(m_messages, m_dialogs, m_paths, this);
+    m_pages->addTab(m_codePages->page(), QStringLiteral("PF. Kódok *"));
 
     auto* note =
         new QLabel(QStringLiteral("* - Új megbízásnál, a gyorsabb kitöltéshez szükséges..."), this);
@@ -416,7 +418,7 @@ void TOptForm::FormActivate()
     PrUpperCaseCBClick();
 
     // The party lists are filled here: TPartyPages::load(m_dm.Felek_MTable).
-    // The code lists are read here: TCodePages::load().
+    m_codePages->load();
 
     m_bizSzamlaloL->setText(QString::number(m_settings.UtolsoBizSzam));
 }
@@ -461,7 +463,13 @@ void TOptForm::Button1Click()
     // A party table that cannot be saved keeps its new content in memory for the next save,
     // so the failure is not reported.
     m_dm.SavePartyTable();
-    // The code lists are written here: TCodePages::save().
+    // The settings are applied already; a list file that cannot be written is told, and the
+    // codes stay in the file as they were.
+    QString error;
+    if (!m_codePages->save(&error))
+        m_messages.error(QStringLiteral("HIBA"),
+                         QStringLiteral("Az ország- és jogcímkódok listája nem menthető:\r") +
+                             error);
 
     accept();
 }

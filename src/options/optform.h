@@ -17,6 +17,7 @@ class QPushButton;
 class QSlider;
 class QTabWidget;
 class QTimer;
+class TCodePages;
 class TDM;
 class TFormPrinter;
 struct Settings;
@@ -88,6 +89,7 @@ private:
     FontChooser& m_fonts;
 
     QTabWidget* m_pages = nullptr;
+    TCodePages* m_codePages = nullptr;
     QLabel* m_bizSzamlaloL = nullptr;
 
     QComboBox* m_nyomtatokCB = nullptr;
