@@ -110,8 +110,12 @@ TAlapadatbeForm::TAlapadatbeForm(QString bankList, Messages& messages, QWidget* 
     top->addWidget(m_Edit1, 0, 1);
     top->addWidget(greenLabel(QStringLiteral("*"), this), 0, 2);
     top->addWidget(labels[1], 1, 0);
-    top->addWidget(m_Edit2, 1, 1, Qt::AlignLeft);
-    top->addWidget(greenLabel(QStringLiteral("*"), this), 1, 2);
+    // The account field is shorter than the name: its mark stands right beside it.
+    auto* account = new QHBoxLayout;
+    account->addWidget(m_Edit2);
+    account->addWidget(greenLabel(QStringLiteral("*"), this));
+    account->addStretch(1);
+    top->addLayout(account, 1, 1, 1, 2);
     top->addWidget(m_SzlaSzL, 2, 1);
     top->setColumnStretch(1, 1);
 

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -27,7 +28,8 @@ enum PayerColumn { ColNev, ColBankja, ColSzlaSzam, ColAdoszam, ColSzemSzam };
 
 struct Column {
     const char* caption;
-    int width;
+    int width;      // the design width
+    int digits = 0; // a column of numbers is never narrower than this many digits
 };
 
 QTreeWidget* makeList(const QString& objectName, std::initializer_list<Column> columns,
@@ -52,9 +54,15 @@ QTreeWidget* makeList(const QString& objectName, std::initializer_list<Column> c
     list->setHeaderLabels(captions);
     int width = 0;
     int i = 0;
+    // The gap the style leaves on each side of an item's text, and a pixel of slack for each.
+    const int padding =
+        2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 2);
     for (const Column& c : columns) {
-        list->setColumnWidth(i++, c.width);
-        width += c.width;
+        const int digitsWidth =
+            list->fontMetrics().horizontalAdvance(QString(c.digits, QLatin1Char('0'))) + padding;
+        const int w = c.digits > 0 ? qMax(c.width, digitsWidth) : c.width;
+        list->setColumnWidth(i++, w);
+        width += w;
     }
     // Every column in sight without scrolling sideways.
     list->setMinimumWidth(width + 2 * list->frameWidth() +
@@ -128,9 +136,9 @@ TPartyPages::TPartyPages(Messages& messages, DialogRunner& dialogs, const Paths&
             return makeList(QStringLiteral("AtutalokLV"),
                             {{"Név", 200},
                              {"Bankja", 110},
-                             {"Számlaszám", 170},
-                             {"Adószám", 95},
-                             {"Szem.Szám", 90}},
+                             {"Számlaszám", 170, 24},
+                             {"Adószám", 95, 15},
+                             {"Szem.Szám", 90, 15}},
                             page);
         },
         {atutUj, button4, button5}, atutRendez, new QWidget);
@@ -146,7 +154,7 @@ TPartyPages::TPartyPages(Messages& messages, DialogRunner& dialogs, const Paths&
     m_beneficiaryPage = makePage(
         QStringLiteral("A kedvezményezett fél (jogosult) alapadatai:"), m_JogosultakLV,
         [](QWidget* page) {
-            return makeList(QStringLiteral("JogosultakLV"), {{"Név", 400}, {"Számlaszám", 265}},
+            return makeList(QStringLiteral("JogosultakLV"), {{"Név", 400}, {"Számlaszám", 265, 24}},
                             page);
         },
         {button6, button7, button8}, button18, new QWidget);

@@ -379,7 +379,12 @@ void TestPartyPages::pageLayout()
     QCOMPARE(l->columnCount(), captions.size());
     for (int c = 0; c < captions.size(); ++c) {
         QCOMPARE(l->headerItem()->text(c), captions.at(c));
-        QCOMPARE(l->columnWidth(c), widths.at(c));
+        // The design width, wider only where the platform's font needs it for a number.
+        QVERIFY(l->columnWidth(c) >= widths.at(c));
+        QVERIFY(l->columnWidth(c) <= qMax(widths.at(c), 250));
+        if (captions.at(c) == QStringLiteral("Számlaszám")) // 24 digits in sight
+            QVERIFY(l->columnWidth(c) >
+                    l->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('0'))));
     }
     QCOMPARE(l->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(l->editTriggers(), QAbstractItemView::NoEditTriggers);
