@@ -652,6 +652,8 @@ void TestPartyPages::deleteQuestion()
     // The selected line went, no other.
     const bool kept = linesLeft > 0 && l->topLevelItem(0)->text(0) == first;
     QCOMPARE(kept, answer == Messages::No);
+    // Only "Ok" of the options dialog writes the table: until then it keeps every record.
+    QCOMPARE(m_dm->Felek_MTable.recordCount(), 6);
 }
 
 void TestPartyPages::sortOnce_data()
