@@ -1,6 +1,7 @@
 #include "entry/accountcombobox.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWheelEvent>
 
 TAccountComboBox::TAccountComboBox(QWidget* parent) : QComboBox(parent)
@@ -55,4 +56,20 @@ void TAccountComboBox::wheelEvent(QWheelEvent* event)
         return;
     }
     QComboBox::wheelEvent(event);
+}
+
+void writeBackCleaned(QLineEdit* edit, const QString& before, const QString& after)
+{
+    if (before == after)
+        return;
+    const int cursor = edit->cursorPosition();
+    int removedBeforeCursor = 0;
+    for (int i = 0, j = 0; i < cursor && i < before.size(); ++i) {
+        if (j < after.size() && before.at(i) == after.at(j))
+            ++j;
+        else
+            ++removedBeforeCursor;
+    }
+    edit->setText(after);
+    edit->setCursorPosition(qMax(0, cursor - removedBeforeCursor));
 }

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 
+class QLineEdit;
+
 // The account-number field of the new-order dialog: an editable combo box whose drop-down
 // list of stored account numbers can be switched off, leaving a plain single-line field.
 class TAccountComboBox final : public QComboBox {
@@ -21,3 +23,7 @@ protected:
 private:
     bool m_dropDown = true;
 };
+
+// Writes the cleaned text of an account field back when cleaning changed it, keeping the
+// cursor next to the characters it stood by (cleaning removes characters only).
+void writeBackCleaned(QLineEdit* edit, const QString& before, const QString& after);

@@ -120,24 +120,6 @@ QWidget* withButton(QWidget* field, QToolButton* button, QWidget* parent)
     return box;
 }
 
-// Writes text into the line edit if it differs, keeping the cursor next to the characters
-// it stood by (cleaning removes characters only).
-void writeBack(QLineEdit* edit, const QString& before, const QString& after)
-{
-    if (before == after)
-        return;
-    const int cursor = edit->cursorPosition();
-    int removedBeforeCursor = 0;
-    for (int i = 0, j = 0; i < cursor && i < before.size(); ++i) {
-        if (j < after.size() && before.at(i) == after.at(j))
-            ++j;
-        else
-            ++removedBeforeCursor;
-    }
-    edit->setText(after);
-    edit->setCursorPosition(qMax(0, cursor - removedBeforeCursor));
-}
-
 // The name field's text against the stored name. The field keeps at most its maximum length,
 // so a longer stored name counts as equal when the field shows all of it that fits.
 bool nameDiffers(const QString& storedName, const QComboBox* nameField)
@@ -868,7 +850,7 @@ void TAdatBeForm::accountChanged(const Side& side)
     QLineEdit* edit = side.account->lineEdit();
     const QString before = edit->text();
     const QString clean = CleanAccountNumber(before);
-    writeBack(edit, before, clean);
+    writeBackCleaned(edit, before, clean);
 
     setTextColour(side.display, IsAccountNumberLength(int(clean.size())) ? kGreen : kRed);
     side.display->setText(FormatAccountNumber(clean));
