@@ -2,6 +2,7 @@
 
 #include "entry/entryrules.h"
 #include "options/codepages.h"
+#include "options/partypages.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/fontchooser.h"
@@ -151,9 +152,11 @@ TOptForm::TOptForm(Settings& settings, const Paths& paths, TDM& dm, TFormPrinter
     m_pages->addTab(buildBasicPage(), QStringLiteral("Alap beállítások"));
     m_pages->addTab(buildPrintingPage(), QStringLiteral("Nyomtatási beállítások"));
     // The list pages: payers, beneficiaries, remittance texts, country and legal-title codes.
-    m_pages->addTab(placeholderPage(), QStringLiteral("Fizető felek alapadatai *"));
-    m_pages->addTab(placeholderPage(), QStringLiteral("Kedvezményezettek alapadatai *"));
-    m_pages->addTab(placeholderPage(), QStringLiteral("Közlemények *"));
+    m_partyPages = new TPartyPages(m_messages, m_dialogs, m_paths, this);
+    m_pages->addTab(m_partyPages->payerPage(), QStringLiteral("Fizető felek alapadatai *"));
+    m_pages->addTab(m_partyPages->beneficiaryPage(),
+                    QStringLiteral("Kedvezményezettek alapadatai *"));
+    m_pages->addTab(m_partyPages->remittancePage(), QStringLiteral("Közlemények *"));
     m_codePages = new TCodePages(m_messages, m_dialogs, m_paths, this);
     m_pages->addTab(m_codePages->page(), QStringLiteral("PF. Kódok *"));
 
@@ -185,11 +188,6 @@ TOptForm::TOptForm(Settings& settings, const Paths& paths, TDM& dm, TFormPrinter
 }
 
 TOptForm::~TOptForm() = default;
-
-QWidget* TOptForm::placeholderPage()
-{
-    return new QWidget(this);
-}
 
 QWidget* TOptForm::buildBasicPage()
 {
@@ -417,7 +415,7 @@ void TOptForm::FormActivate()
     m_prUpperCaseCB->setChecked(m_settings.PrUpperCase);
     PrUpperCaseCBClick();
 
-    // The party lists are filled here: TPartyPages::load(m_dm.Felek_MTable).
+    m_partyPages->load(m_dm.Felek_MTable);
     m_codePages->load();
 
     m_bizSzamlaloL->setText(QString::number(m_settings.UtolsoBizSzam));
@@ -459,10 +457,17 @@ void TOptForm::Button1Click()
     m_settings.NyomtTipus = quint8(qMax(0, m_nyomtatvanyTipusCB->currentIndex()));
     m_settings.PrUpperCase = m_prUpperCaseCB->isChecked();
 
-    // The party table is rebuilt from the lists here: TPartyPages::applyTo(m_dm.Felek_MTable).
     // A party table that cannot be saved keeps its new content in memory for the next save,
-    // so the failure is not reported.
-    m_dm.SavePartyTable();
+    // so that failure is not reported; a table that refuses the new content (one that failed
+    // to load) is never saved.
+    QString partyError;
+    if (m_partyPages->applyTo(m_dm.Felek_MTable, &partyError))
+        m_dm.SavePartyTable();
+    else
+        m_messages.error(QStringLiteral("HIBA"),
+                         QStringLiteral("A fizető felek, kedvezményezettek és közlemények "
+                                        "listája nem tárolható:\r") +
+                             partyError);
     // The settings are applied already; a list file that cannot be written is told, and the
     // codes stay in the file as they were.
     QString error;

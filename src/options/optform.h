@@ -18,6 +18,7 @@ class QSlider;
 class QTabWidget;
 class QTimer;
 class TCodePages;
+class TPartyPages;
 class TDM;
 class TFormPrinter;
 struct Settings;
@@ -74,7 +75,6 @@ private:
     QWidget* buildBasicPage();
     QWidget* buildPrintingPage();
     QWidget* buildAdvancedPanel(QWidget* page);
-    QWidget* placeholderPage();
     QString selectedPrinter() const; // empty: none, or the placeholder
     TestPageOptions testPageOptions() const;
     void setSampleFont(const QString& name, int size);
@@ -89,6 +89,7 @@ private:
     FontChooser& m_fonts;
 
     QTabWidget* m_pages = nullptr;
+    TPartyPages* m_partyPages = nullptr;
     TCodePages* m_codePages = nullptr;
     QLabel* m_bizSzamlaloL = nullptr;
 

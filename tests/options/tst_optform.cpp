@@ -1,7 +1,9 @@
 // The options dialog's frame, its basic and printing pages, over a temporary program folder
 // with scripted answers, a scripted font dialog and a recording printer.
 
+#include "options/alapadatbeform.h"
 #include "options/optform.h"
+#include "options/partypages.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/fontchooser.h"
@@ -9,6 +11,9 @@
 #include "printing/formprinter.h"
 #include "settings/settings.h"
 #include "store/dm.h"
+#include "store/tablestream.h"
+
+#include "partyfixture.h"
 
 #include "scriptedmessages.h"
 #include "tempprogramfolder.h"
@@ -24,6 +29,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 using Op = RecordingPrintSystem::Op;
 
@@ -115,6 +121,7 @@ private Q_SLOTS:
     void fontChoice_data();
     void fontChoice();
     void advancedPanelSlidesIn();
+    void baseDataReachTheTableOnlyOnOk();
 };
 
 void TestOptForm::frame()
@@ -511,6 +518,68 @@ void TestOptForm::advancedPanelSlidesIn()
     d.form.open(1);
     QVERIFY(!panel->isVisibleTo(&d.form));
     QCOMPARE(panel->x(), 600);
+}
+
+// The list pages work on copies: "Mégsem" leaves the party table and FELEK.DB as they were,
+// "Ok" rebuilds the table with fresh IDs, payers first, and saves it.
+void TestOptForm::baseDataReachTheTableOnlyOnOk()
+{
+    Dialog d;
+    addParty(d.dm, 2, QStringLiteral("Jogosult Bt."), QStringLiteral("1040000012345678"));
+    addParty(d.dm, 3, QStringLiteral("SZÁMLA"), {}, QStringLiteral("2024/1"));
+    addParty(d.dm, 9, QStringLiteral("Ismeretlen fajta"));
+    addParty(d.dm, 1, QStringLiteral("Megbízó Kft."), QStringLiteral("1177300812345678"),
+             QStringLiteral("OTP"));
+    QVERIFY(d.dm.SavePartyTable());
+    const QString file = d.folder.paths().PartyFile;
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    const auto rows = [](const MemTable& t) {
+        QStringList out;
+        for (int r = 0; r < t.recordCount(); ++r)
+            out.append(QStringLiteral("%1 %2 %3")
+                           .arg(t.valueAt(r, t.fieldIndex(QStringLiteral("ID"))).toString(),
+                                t.valueAt(r, t.fieldIndex(QStringLiteral("RecTipus"))).toString(),
+                                t.valueAt(r, t.fieldIndex(QStringLiteral("Nev"))).toString()));
+        return out;
+    };
+    const QStringList stored = rows(d.dm.Felek_MTable);
+    d.dialogs.on(QStringLiteral("AlapadatbeForm"), [](QDialog& dialog) {
+        auto& editor = static_cast<TAlapadatbeForm&>(dialog);
+        editor.setEntry({QStringLiteral("Új Megbízó Zrt."),
+                         QStringLiteral("MKB"),
+                         QStringLiteral("1030000012345678"),
+                         {},
+                         {}});
+        return int(QDialog::Accepted);
+    });
+    auto* pages = d.form.findChild<TPartyPages*>();
+    QVERIFY(pages);
+
+    d.form.open(TOptForm::PayerPage);
+    pages->Atut_UjClick(TPartyPages::PayerPage);
+    d.form.reject();
+    QCOMPARE(rows(d.dm.Felek_MTable), stored);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    f.close();
+
+    d.form.open(TOptForm::PayerPage);
+    QCOMPARE(d.child<QTreeWidget>("AtutalokLV")->topLevelItemCount(), 1);
+    pages->Atut_UjClick(TPartyPages::PayerPage);
+    d.form.Button1Click();
+    QCOMPARE(d.form.result(), int(QDialog::Accepted));
+    const QStringList expected = {QStringLiteral("0 1 Megbízó Kft."),
+                                  QStringLiteral("1 1 Új Megbízó Zrt."),
+                                  QStringLiteral("2 2 Jogosult Bt."), QStringLiteral("3 3 SZÁMLA")};
+    QCOMPARE(rows(d.dm.Felek_MTable), expected);
+    MemTable saved;
+    QVERIFY(TableStream::loadFile(saved, file));
+    QCOMPARE(rows(saved), expected);
+    QVERIFY(d.messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestOptForm)
