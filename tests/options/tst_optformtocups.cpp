@@ -17,19 +17,12 @@
 #include "scriptedmessages.h"
 #include "tempprogramfolder.h"
 
+#include "cupsqueue.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QSlider>
 #include <QTest>
-
-namespace {
-
-QStringList pdfFiles(const QString& folder)
-{
-    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-}
-
-} // namespace
 
 class TestOptFormToCups : public QObject {
     Q_OBJECT
@@ -39,13 +32,11 @@ private Q_SLOTS:
 
 void TestOptFormToCups::shiftedTestPageComesOutShifted()
 {
-    const QString skip = qEnvironmentVariable("ZORBATIN_CUPS_SKIP");
-    if (!skip.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("no private print server for this run: ") + skip));
-    const QString queue = qEnvironmentVariable("ZORBATIN_CUPS_PRINTER");
-    const QString out = qEnvironmentVariable("ZORBATIN_CUPS_PDF_OUT");
-    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || queue.isEmpty() || out.isEmpty())
-        QSKIP("no private print server: run the tests through ./test.sh, which starts one");
+    const CupsQueue cups = privateCupsQueue();
+    if (!cups.skipReason.isEmpty())
+        QSKIP(qPrintable(cups.skipReason));
+    const QString queue = cups.printer;
+    const QString out = cups.pdfFolder;
     QVERIFY(!pdftotextProgram().isEmpty());
 
     TempProgramFolder folder;
