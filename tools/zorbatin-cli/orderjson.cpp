@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QLocale>
+#include <QVariant>
 
 #include <cmath>
 #include <limits>
@@ -118,4 +120,69 @@ bool orderFromJson(const QJsonObject& json, TOrderRecord* order, QString* error)
         }
     }
     return true;
+}
+
+void appendJsonString(QByteArray& out, const QString& text)
+{
+    out += '"';
+    const QByteArray utf8 = text.toUtf8();
+    for (char c : utf8) {
+        const auto u = uchar(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\u00";
+                out += "0123456789abcdef"[u >> 4];
+                out += "0123456789abcdef"[u & 15];
+            }
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// Shortest text that reads back as the same double: 40313.5 stays 40313.5.
+static QByteArray jsonNumber(double x)
+{
+    if (!std::isfinite(x))
+        return "null";
+    return QByteArray::number(x, 'g', QLocale::FloatingPointShortest);
+}
+
+void appendJsonValue(QByteArray& out, const QVariant& v, ValueClass cls)
+{
+    if (!v.isValid()) {
+        out += "null";
+        return;
+    }
+    switch (cls) {
+    case ValueClass::Text:
+        appendJsonString(out, v.toString());
+        break;
+    case ValueClass::Integer:
+        out += QByteArray::number(v.toLongLong());
+        break;
+    case ValueClass::Boolean:
+        out += v.toBool() ? "true" : "false";
+        break;
+    case ValueClass::Float:
+        out += jsonNumber(v.toDouble());
+        break;
+    case ValueClass::None:
+        out += "null";
+        break;
+    }
 }

@@ -4,6 +4,10 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "store/fielddef.h"
+
+class QVariant;
+
 struct TOrderRecord;
 
 // Reading an order from standard input as add-order and render take it.
@@ -17,3 +21,8 @@ bool parseJsonObject(const QByteArray& input, QJsonObject* object, QString* erro
 // the table. Another key fails with "Field '<key>' not found"; a value of the wrong kind, or a
 // number that is not a whole number in its field's range, with "Invalid value for field '<key>'".
 bool orderFromJson(const QJsonObject& json, TOrderRecord* order, QString* error);
+
+// Writing JSON as the commands print it.
+void appendJsonString(QByteArray& out, const QString& text);
+// A field's value: null, a string, a number or true/false by the field's kind.
+void appendJsonValue(QByteArray& out, const QVariant& v, ValueClass cls);
