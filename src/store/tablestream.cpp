@@ -877,8 +877,15 @@ bool readWholeFile(QFile& file, QByteArray* bytes, QString* error)
         if (got >= 0)
             bytes->truncate(qsizetype(got));
     }
-    if (file.error() == QFileDevice::NoError) // whatever the size did not tell, up to the cap
-        bytes->append(file.read(MaxFileSize + 1 - bytes->size()));
+    // Whatever the size did not tell, up to the cap, in pieces: one read of the whole cap
+    // would allocate a gigabyte for every load.
+    char piece[1 << 16];
+    while (file.error() == QFileDevice::NoError && bytes->size() <= MaxFileSize) {
+        const qint64 got = file.read(piece, sizeof piece);
+        if (got <= 0)
+            break;
+        bytes->append(piece, qsizetype(got));
+    }
     if (file.error() != QFileDevice::NoError) {
         *error = file.errorString();
         return false;
