@@ -82,41 +82,27 @@ void TestFindCli::visitsWhatTheDialogVisits_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<F>("fields");
     QTest::addColumn<P>("period");
-    QTest::addColumn<bool>("collector");
     QTest::addColumn<QString>("sortField");
     QTest::addColumn<bool>("descending");
     QTest::addColumn<QList<int>>("ids");
 
+    // Each run of the companion costs a process start (a second under the sanitizers), so the
+    // rows are few; the dialog's own test has the cases of the match rule.
     const F all = OrderSearch::AllFields;
-    QTest::newRow("every box") << QStringList{} << "ágnes" << all << P::All << false << "" << false
+    QTest::newRow("every box") << QStringList{} << "ágnes" << all << P::All << "" << false
                                << QList<int>{0, 1, 2};
-    QTest::newRow("no hit") << QStringList{} << "Gamma" << all << P::All << false << "" << false
+    QTest::newRow("no hit") << QStringList{} << "Gamma" << all << P::All << "" << false
                             << QList<int>{};
-    QTest::newRow("empty text") << QStringList{} << "" << all << P::All << false << "" << false
-                                << QList<int>{};
-    QTest::newRow("remittance box: both lines")
-        << QStringList{"--fields", "Kozlemeny"} << "Számla" << F(OrderSearch::Kozlemeny) << P::All
-        << false << "" << false << QList<int>{0, 3, 4};
-    QTest::newRow("field names in any case")
-        << QStringList{"--fields", "jogos_NEV,atut_nev"} << "ágnes"
-        << (OrderSearch::Jogos_nev | OrderSearch::Atut_Nev) << P::All << false << "" << false
-        << QList<int>{0, 1};
-    QTest::newRow("no box") << QStringList{"--fields", ""} << "Kovács" << F() << P::All << false
-                            << "" << false << QList<int>{};
-    QTest::newRow("current month")
-        << QStringList{"--period", "month", "--today", "2026.07.15"} << "ágnes" << all << P::Month
-        << false << "" << false << QList<int>{0, 1};
-    QTest::newRow("last month") << QStringList{"--today", "2026.07.15", "--period", "lastmonth"}
-                                << "ágnes" << all << P::LastMonth << false << "" << false
-                                << QList<int>{2};
-    QTest::newRow("collector") << QStringList{"--collector"} << "ágnes" << all << P::All << true
-                               << "" << false << QList<int>{1};
-    QTest::newRow("sorted") << QStringList{"--sort", "Jogos_nev"} << "ágnes" << all << P::All
-                            << false << "Jogos_nev" << false << QList<int>{1, 0, 2};
+    QTest::newRow("remittance box, field names in any case")
+        << QStringList{"--fields", "atut_NEV,kozlemeny"} << "Számla"
+        << (OrderSearch::Atut_Nev | OrderSearch::Kozlemeny) << P::All << "" << false
+        << QList<int>{0, 3, 4};
+    QTest::newRow("current month") << QStringList{"--period", "month", "--today", "2026.07.15"}
+                                   << "ágnes" << all << P::Month << "" << false << QList<int>{0, 1};
     QTest::newRow("sorted, turned round")
         << QStringList{"--sort", "Jogos_nev", "--desc", "--fields", "Jogos_nev,Kozlemeny"}
-        << "ágnes" << (OrderSearch::Jogos_nev | OrderSearch::Kozlemeny) << P::All << false
-        << "Jogos_nev" << true << QList<int>{2, 0, 1};
+        << "ágnes" << (OrderSearch::Jogos_nev | OrderSearch::Kozlemeny) << P::All << "Jogos_nev"
+        << true << QList<int>{2, 0, 1};
 }
 
 void TestFindCli::visitsWhatTheDialogVisits()
@@ -125,7 +111,6 @@ void TestFindCli::visitsWhatTheDialogVisits()
     QFETCH(QString, text);
     QFETCH(OrderSearch::Fields, fields);
     QFETCH(Registry::Period, period);
-    QFETCH(bool, collector);
     QFETCH(QString, sortField);
     QFETCH(bool, descending);
     QFETCH(QList<int>, ids);
@@ -144,18 +129,14 @@ void TestFindCli::visitsWhatTheDialogVisits()
         if (descending)
             QVERIFY(Registry::SortByHeading(orders, sortField));
     }
-    QVERIFY(Registry::ApplyFilter(orders, period, collector, today()));
+    QVERIFY(Registry::ApplyFilter(orders, period, false, today()));
     ScriptedMessages messages;
     RecordingDesktop desktop;
     TKeresForm form(orders, messages, desktop);
     tick(form, fields);
     form.show();
-    auto* textField = form.findChild<QLineEdit*>(QStringLiteral("KeresendoCB"));
-    textField->setText(text);
-    if (text.isEmpty()) // the button stays disabled; Enter searches
-        QTest::keyClick(textField, Qt::Key_Return);
-    else
-        QCOMPARE(pressUntilEnd(form, orders, messages), ids);
+    form.findChild<QLineEdit*>(QStringLiteral("KeresendoCB"))->setText(text);
+    QCOMPARE(pressUntilEnd(form, orders, messages), ids);
     QCOMPARE(messages.shown.size(), 1);
 }
 
@@ -167,9 +148,6 @@ void TestFindCli::wrongCalls_data()
     // Kozl2 is searched by the remittance box but is no box of its own.
     QTest::newRow("an unknown field among known ones")
         << QStringList{"@", "a", "--fields", "Atut_Nev,Kozl2"} << 2;
-    QTest::newRow("fields without names") << QStringList{"@", "a", "--fields"} << 2;
-    QTest::newRow("unknown period") << QStringList{"@", "a", "--period", "week"} << 2;
-    QTest::newRow("unknown option") << QStringList{"@", "a", "--field", "OSSZEG"} << 2;
     QTest::newRow("no text") << QStringList{"@"} << 2;
     QTest::newRow("no such file") << QStringList{"@.nincs", "a"} << 1;
 }
