@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,6 +47,46 @@ QCheckBox* readOnlyCheck(const QString& text, const QString& objectName, QWidget
     return box;
 }
 
+// The list's column widths: the design widths, except that dates, account numbers, amounts and
+// the check-box column's heading are never cut off. With a font wider than the design's, those
+// columns take what they need and the two name columns give it up, whose texts are elided.
+std::array<int, OrderTableModel::ColumnCount> columnWidths(const QTableView& grid)
+{
+    const QFontMetrics cells(grid.font());
+    const QFontMetrics headings(grid.horizontalHeader()->font());
+    const auto& columns = OrderTableModel::columns();
+    std::array<int, OrderTableModel::ColumnCount> widths{};
+    int extra = 0;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        widths[c] = columns[c].width;
+        const QLatin1String field(columns[c].field);
+        int needed = 0;
+        if (field == QLatin1String("MegbizKelt") || field == QLatin1String("ErtekNap"))
+            needed = cells.horizontalAdvance(QStringLiteral("0000.00.00")) + 10;
+        else if (field == QLatin1String("Jogos_SzlaSz"))
+            needed = cells.horizontalAdvance(QString(24, QLatin1Char('0'))) + 10;
+        else if (field == QLatin1String("OSSZEG"))
+            needed = cells.horizontalAdvance(QString(10, QLatin1Char('0'))) + 10;
+        else if (field == QLatin1String("NyomtPld"))
+            needed = headings.horizontalAdvance(QString::fromUtf8(columns[c].heading)) + 12;
+        if (needed > widths[c]) {
+            extra += needed - widths[c];
+            widths[c] = needed;
+        }
+    }
+    bool first = true;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const QLatin1String field(columns[c].field);
+        if (field != QLatin1String("Atut_Nev") && field != QLatin1String("Jogos_nev"))
+            continue;
+        const int give = std::min(first ? (extra + 1) / 2 : extra, std::max(0, widths[c] - 60));
+        widths[c] -= give;
+        extra -= give;
+        first = false;
+    }
+    return widths;
+}
+
 } // namespace
 
 TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget* parent)
@@ -80,12 +121,12 @@ TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget*
     heading->setHighlightSections(false);
     heading->setFixedHeight(18);
     heading->setStretchLastSection(false);
+    const std::array<int, OrderTableModel::ColumnCount> widths = columnWidths(*m_tsDBGrid1);
     for (int c = 0; c < OrderTableModel::ColumnCount; ++c) {
-        const int width = OrderTableModel::columns()[size_t(c)].width;
-        if (width == 0)
+        if (widths[size_t(c)] == 0)
             m_tsDBGrid1->setColumnHidden(c, true);
         else
-            heading->resizeSection(c, width);
+            heading->resizeSection(c, widths[size_t(c)]);
     }
     QHeaderView* rows = m_tsDBGrid1->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,9 +179,30 @@ void TestTallozForm::window()
     const QHeaderView* h = b.grid()->horizontalHeader();
     QCOMPARE(h->height(), 18);
     QVERIFY(b.grid()->isColumnHidden(0));
-    const int widths[] = {68, 100, 130, 174, 83, 73, 40};
-    for (int c = 1; c < OrderTableModel::ColumnCount; ++c)
-        QCOMPARE(h->sectionSize(c), widths[c - 1]);
+    // The design widths; with a wider font dates, accounts and amounts still show whole and
+    // the name columns give up the room.
+    const int design[] = {0, 68, 100, 130, 174, 83, 73, 40};
+    const QString samples[] = {{},
+                               QStringLiteral("2026.07.01"),
+                               {},
+                               {},
+                               QStringLiteral("104000001234567800000000"),
+                               QStringLiteral("1234567890"),
+                               QStringLiteral("2026.07.01"),
+                               {}};
+    const QFontMetrics fm(b.grid()->font());
+    int total = 0;
+    for (int c = 1; c < OrderTableModel::ColumnCount; ++c) {
+        const int width = h->sectionSize(c);
+        total += width;
+        if (c == 2 || c == 3) {
+            QVERIFY(width <= design[c]);
+        } else {
+            QVERIFY(width >= design[c]);
+            QVERIFY2(width > fm.horizontalAdvance(samples[c]), qPrintable(samples[c]));
+        }
+    }
+    QCOMPARE(total, 668);
     // "Nyomt." is a check box without text: 1 ticked, any other value but 0 greyed.
     const QAbstractItemModel* m = b.grid()->model();
     const QModelIndex printed = m->index(0, OrderTableModel::PrintedColumn);
