@@ -15,6 +15,7 @@
 #include "store/dm.h"
 #include "tempprogramfolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,6 +168,7 @@ private Q_SLOTS:
     void searchOnActivation();
     void reprint_data();
     void reprint();
+    void emptyTableIsNotBrowsed_data();
     void emptyTableIsNotBrowsed();
 };
 
@@ -591,8 +593,27 @@ void TestTallozForm::reprint()
     }
 }
 
+void TestTallozForm::emptyTableIsNotBrowsed_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("search");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("menu, browse") << QStringLiteral("Tallózás a tárolt adatok közt...") << false
+                                  << QKeySequence(Qt::Key_F6);
+    QTest::newRow("menu, search") << QStringLiteral("Keresés...") << true
+                                  << QKeySequence(Qt::CTRL | Qt::Key_K);
+    QTest::newRow("link, browse") << QStringLiteral("LabelL2") << false << QKeySequence();
+    QTest::newRow("icon, browse") << QStringLiteral("Image5") << false << QKeySequence();
+    QTest::newRow("link, search") << QStringLiteral("LabelL4") << true << QKeySequence();
+    QTest::newRow("icon, search") << QStringLiteral("Image1") << true << QKeySequence();
+}
+
+// Every way into the browse window, over an empty order table.
 void TestTallozForm::emptyTableIsNotBrowsed()
 {
+    QFETCH(QString, item);
+    QFETCH(bool, search);
+    QFETCH(QKeySequence, shortcut);
     TempProgramFolder folder;
     QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"),
                              "[PrinterSetting]\r\nDefaultPrinter=Recording\r\n"
@@ -605,14 +626,29 @@ void TestTallozForm::emptyTableIsNotBrowsed()
     TMainForm main(app);
     main.FormActivate();
     messages.shown.clear();
-    main.Keress1Click();
+    main.browseWindow().OpenSearchOnActivate = !search;
+
+    QAction* action = nullptr;
+    for (QAction* a : main.findChildren<QAction*>()) {
+        if (a->text() == item)
+            action = a;
+    }
+    if (action) {
+        QVERIFY(action->isEnabled());
+        QCOMPARE(action->shortcut(), shortcut);
+        action->trigger();
+    } else {
+        auto* link = main.findChild<QWidget*>(item);
+        QVERIFY(link && link->isEnabled());
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, 4));
+    }
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown.first().caption, QStringLiteral("Hiba"));
     QCOMPARE(messages.shown.first().text, QStringLiteral("Nincs megjelenítendő adat!"));
     QCOMPARE(messages.shown.first().icon, Messages::Icon::None);
     QCOMPARE(messages.shown.first().buttons, Messages::Buttons(Messages::Ok));
     QVERIFY(dialogs.shown.isEmpty());
-    QVERIFY(main.browseWindow().OpenSearchOnActivate);
+    QCOMPARE(main.browseWindow().OpenSearchOnActivate, search);
 }
 
 int main(int argc, char** argv)
