@@ -168,7 +168,6 @@ private Q_SLOTS:
     void searchOnActivation();
     void reprint_data();
     void reprint();
-    void emptyTableIsNotBrowsed_data();
     void emptyTableIsNotBrowsed();
 };
 
@@ -593,27 +592,10 @@ void TestTallozForm::reprint()
     }
 }
 
-void TestTallozForm::emptyTableIsNotBrowsed_data()
-{
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<bool>("search");
-    QTest::addColumn<QKeySequence>("shortcut");
-    QTest::newRow("menu, browse") << QStringLiteral("Tallózás a tárolt adatok közt...") << false
-                                  << QKeySequence(Qt::Key_F6);
-    QTest::newRow("menu, search") << QStringLiteral("Keresés...") << true
-                                  << QKeySequence(Qt::CTRL | Qt::Key_K);
-    QTest::newRow("link, browse") << QStringLiteral("LabelL2") << false << QKeySequence();
-    QTest::newRow("icon, browse") << QStringLiteral("Image5") << false << QKeySequence();
-    QTest::newRow("link, search") << QStringLiteral("LabelL4") << true << QKeySequence();
-    QTest::newRow("icon, search") << QStringLiteral("Image1") << true << QKeySequence();
-}
-
-// Every way into the browse window, over an empty order table.
+// Every way into the browse window, over an empty order table. One main window serves them
+// all: each costs a second under the sanitizers.
 void TestTallozForm::emptyTableIsNotBrowsed()
 {
-    QFETCH(QString, item);
-    QFETCH(bool, search);
-    QFETCH(QKeySequence, shortcut);
     TempProgramFolder folder;
     QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"),
                              "[PrinterSetting]\r\nDefaultPrinter=Recording\r\n"
@@ -625,30 +607,45 @@ void TestTallozForm::emptyTableIsNotBrowsed()
     Zorbatin app(folder.paths(), messages, desktop, dialogs, printSystem);
     TMainForm main(app);
     main.FormActivate();
-    messages.shown.clear();
-    main.browseWindow().OpenSearchOnActivate = !search;
 
-    QAction* action = nullptr;
-    for (QAction* a : main.findChildren<QAction*>()) {
-        if (a->text() == item)
-            action = a;
+    struct Entry {
+        QString item; // a menu item's caption or a link's object name
+        bool search;
+        QKeySequence shortcut;
+    };
+    const Entry entries[] = {
+        {QStringLiteral("Tallózás a tárolt adatok közt..."), false, QKeySequence(Qt::Key_F6)},
+        {QStringLiteral("Keresés..."), true, QKeySequence(Qt::CTRL | Qt::Key_K)},
+        {QStringLiteral("LabelL2"), false, {}},
+        {QStringLiteral("Image5"), false, {}},
+        {QStringLiteral("LabelL4"), true, {}},
+        {QStringLiteral("Image1"), true, {}},
+    };
+    for (const Entry& e : entries) {
+        messages.shown.clear();
+        main.browseWindow().OpenSearchOnActivate = !e.search;
+        QAction* action = nullptr;
+        for (QAction* a : main.findChildren<QAction*>()) {
+            if (a->text() == e.item)
+                action = a;
+        }
+        if (action) {
+            QVERIFY(action->isEnabled());
+            QCOMPARE(action->shortcut(), e.shortcut);
+            action->trigger();
+        } else {
+            auto* link = main.findChild<QWidget*>(e.item);
+            QVERIFY2(link && link->isEnabled(), qPrintable(e.item));
+            QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, 4));
+        }
+        QVERIFY2(messages.shown.size() == 1, qPrintable(e.item));
+        QCOMPARE(messages.shown.first().caption, QStringLiteral("Hiba"));
+        QCOMPARE(messages.shown.first().text, QStringLiteral("Nincs megjelenítendő adat!"));
+        QCOMPARE(messages.shown.first().icon, Messages::Icon::None);
+        QCOMPARE(messages.shown.first().buttons, Messages::Buttons(Messages::Ok));
+        QCOMPARE(main.browseWindow().OpenSearchOnActivate, e.search);
     }
-    if (action) {
-        QVERIFY(action->isEnabled());
-        QCOMPARE(action->shortcut(), shortcut);
-        action->trigger();
-    } else {
-        auto* link = main.findChild<QWidget*>(item);
-        QVERIFY(link && link->isEnabled());
-        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, 4));
-    }
-    QCOMPARE(messages.shown.size(), 1);
-    QCOMPARE(messages.shown.first().caption, QStringLiteral("Hiba"));
-    QCOMPARE(messages.shown.first().text, QStringLiteral("Nincs megjelenítendő adat!"));
-    QCOMPARE(messages.shown.first().icon, Messages::Icon::None);
-    QCOMPARE(messages.shown.first().buttons, Messages::Buttons(Messages::Ok));
     QVERIFY(dialogs.shown.isEmpty());
-    QCOMPARE(main.browseWindow().OpenSearchOnActivate, search);
 }
 
 int main(int argc, char** argv)
