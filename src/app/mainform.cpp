@@ -5,6 +5,7 @@
 #include "app/tipdialog.h"
 #include "app/weblinks.h"
 #include "app/zorbatin.h"
+#include "browse/tallozform.h"
 #include "entry/adatbeform.h"
 #include "exchange/backup.h"
 #include "options/optform.h"
@@ -78,6 +79,7 @@ TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_ap
     m_opt = std::make_unique<TOptForm>(m_app.settings, m_app.paths, m_app.dm, *m_app.printer,
                                        m_app.messages, m_app.desktop, m_app.dialogs, *m_app.fonts,
                                        this);
+    m_talloz = std::make_unique<TTallozForm>(m_app.dm, m_app.messages, m_app.desktop, this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -132,11 +134,12 @@ void TMainForm::buildMenu()
         ->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
 
     QMenu* adatok = menuBar()->addMenu(QStringLiteral("Adatok"));
-    pending(adatok, QStringLiteral("Tallózás a tárolt adatok közt..."), Qt::Key_F6,
-            QStringLiteral("Tallózás a kinyomtatottak közt"))
+    item(adatok, QStringLiteral("Tallózás a tárolt adatok közt..."), Qt::Key_F6,
+         QStringLiteral("Tallózás a kinyomtatottak közt"),
+         &TMainForm::Tallzsakinyomtatottakkzt1Click)
         ->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    pending(adatok, QStringLiteral("Keresés..."), QKeySequence(Qt::CTRL | Qt::Key_K),
-            QStringLiteral("Kersés a kinyomtatottak adatbázisban"))
+    item(adatok, QStringLiteral("Keresés..."), QKeySequence(Qt::CTRL | Qt::Key_K),
+         QStringLiteral("Kersés a kinyomtatottak adatbázisban"), &TMainForm::Keress1Click)
         ->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
     adatok->addSeparator();
     pending(adatok, QStringLiteral("Csoportos nyomtatás a Gyűjtőből"), {}, {})
@@ -210,9 +213,9 @@ void TMainForm::buildSidePanel()
         {"LabelL1", "Image2", QStringLiteral("Új megbízás készítése"), maroon, QStyle::SP_FileIcon,
          &TMainForm::jmegbzsksztse1Click},
         {"LabelL2", "Image5", QStringLiteral("Tallózás a tárolt \nadatok közt"), navy,
-         QStyle::SP_FileDialogDetailedView, nullptr},
+         QStyle::SP_FileDialogDetailedView, &TMainForm::LabelL2Click},
         {"LabelL4", "Image1", QStringLiteral("Átutalás keresése"), navy,
-         QStyle::SP_FileDialogContentsView, nullptr},
+         QStyle::SP_FileDialogContentsView, &TMainForm::Keress1Click},
         {"LabelL7", "Image7", QStringLiteral("Csoportos nyomtatás a Gyűjtőből"), navy,
          QStyle::SP_DialogSaveButton, nullptr},
         {"LabelL5", "Image6", QStringLiteral("Állomány és rendszerinformációk"), navy,
@@ -458,6 +461,47 @@ void TMainForm::jmegbzsksztse1Click()
         if (!ok)
             return;
     } while (result == PrintOrCollectFlow::Collected && m_app.settings.AutoUjrekGY);
+}
+
+void TMainForm::LabelL2Click()
+{
+    m_talloz->OpenSearchOnActivate = false;
+    TallzsakinyomtatottakkztMAIN();
+}
+
+void TMainForm::Tallzsakinyomtatottakkzt1Click()
+{
+    LabelL2Click();
+}
+
+void TMainForm::Keress1Click()
+{
+    m_talloz->OpenSearchOnActivate = true;
+    TallzsakinyomtatottakkztMAIN();
+}
+
+void TMainForm::TallzsakinyomtatottakkztMAIN()
+{
+    if (m_app.dm.MTable.recordCount() <= 0) {
+        m_app.messages.show(QStringLiteral("Hiba"), QStringLiteral("Nincs megjelenítendő adat!"),
+                            Messages::Icon::None);
+        return;
+    }
+    const bool reprint = m_app.dialogs.exec(*m_talloz) == TTallozForm::Retry;
+    ShowRecordCount();
+    if (!reprint)
+        return;
+    // The window left the chosen order current: a new order is made from it.
+    TOrderRecord chosen;
+    m_app.dm.LoadCurrentOrder(chosen);
+    m_adatBe->prepareReprint(chosen);
+    if (m_app.dialogs.exec(*m_adatBe) == QDialog::Accepted) {
+        m_adatBe->readInto(m_app.CurrentOrder);
+        PrintOrCollectFlow(m_app.settings, m_app.paths, m_app.dm, *m_app.printer, m_app.messages,
+                           m_app.dialogs)
+            .PrintOrCollect(m_app.CurrentOrder);
+    }
+    ShowRecordCount();
 }
 
 void TMainForm::Sg2Click()

@@ -8,6 +8,7 @@ class QLabel;
 class QAction;
 class TAdatBeForm;
 class TOptForm;
+class TTallozForm;
 struct Zorbatin;
 
 // The main window: menu bar, side panel of links and status bar. It holds no data of its own;
@@ -33,6 +34,9 @@ public:
     void Belltsok1Click();                   // options, basic page
     void tutalkadatainakkezelse1Click();     // options, payers
     void Jogosultakadatainakkezelse1Click(); // options, beneficiaries
+    void LabelL2Click();                     // browse
+    void Tallzsakinyomtatottakkzt1Click();   // browse, from the menu
+    void Keress1Click();                     // browse with the search dialog open
     void Naptippje1Click();
     void Sg2Click();
     void openWebPage(int tag);
@@ -41,6 +45,7 @@ public:
     QString statusPanelText(int panel) const;
     TAdatBeForm& newOrderDialog() { return *m_adatBe; }
     TOptForm& optionsDialog() { return *m_opt; }
+    TTallozForm& browseWindow() { return *m_talloz; }
 
 protected:
     bool event(QEvent* event) override;
@@ -58,6 +63,7 @@ private:
     void showPrinterWelcome();
     void openOptions(int page);
     bool orderTableUsable();
+    void TallzsakinyomtatottakkztMAIN();
 
     Zorbatin& m_app;
     bool m_activatedOnce = false;
@@ -65,6 +71,7 @@ private:
     QLabel* m_panels[3] = {};
     std::unique_ptr<TAdatBeForm> m_adatBe; // created once, reused for every order
     std::unique_ptr<TOptForm> m_opt;       // created once, loaded afresh at every opening
+    std::unique_ptr<TTallozForm> m_talloz; // created once, keeps its sort heading and collector box
 };
 
 // The long form of a hint: the text after the first '|', or the whole hint.

@@ -3,13 +3,15 @@
 # every title exactly as the program sets it, with nothing appended by the platform; the main
 # window and the fixed dialogs centred on the screen; modal dialogs marked modal; and a help
 # window opened from the modal new-order dialog that can be used and leaves that dialog's
-# buttons in sight.
+# buttons in sight; the browse window over one stored order.
 #
-# Usage: xwindows.sh PROGRAM_FOLDER   (the built program folder, copied to a temporary one)
+# Usage: xwindows.sh PROGRAM_FOLDER ZORBATIN_CLI   (the built program folder, copied to a
+# temporary one, and the command-line companion that stores the order)
 # Exits 77 (skipped) when Xvfb, xdotool or xprop is missing.
 set -euo pipefail
 
 program_folder=$1
+cli=$2
 for tool in Xvfb xdotool xprop; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -48,6 +50,11 @@ cp -r "$program_folder/." "$work/Zorbatin"
 rm -rf "$work/Zorbatin/zorbatin.INI" "$work/Zorbatin/zorbatin.lock" "$work/Zorbatin/DB" \
     "$work/Zorbatin/DB_MENTES"
 printf '[Main]\r\nShowFullScreen=0\r\nKotelezoTest=0\r\n' >"$work/Zorbatin/zorbatin.INI"
+# One stored order, so that the browse window opens.
+mkdir "$work/Zorbatin/DB"
+"$cli" create orders "$work/Zorbatin/DB/MEGBIZAS.DB"
+echo '{"MegbizKelt": "2010.05.15", "Jogos_nev": "Nagy Bt.", "OSSZEG": "5490", "NyomtPld": 1}' |
+    "$cli" add-order "$work/Zorbatin/DB/MEGBIZAS.DB" >/dev/null
 
 # In a sanitizer build the exit status also reports leaks; those of the desktop's own system
 # libraries (D-Bus, fontconfig) are not the program's.
@@ -207,6 +214,18 @@ fixed "$store" "Zorbatin - Megbízás tárolása"
 modal "$store" "Zorbatin - Megbízás tárolása"
 press "$store" Escape
 gone "Zorbatin - Megbízás tárolása"
+
+# ---- The browse window, closed with Esc.
+press "$main" F6
+browse=$(window "Tallózás a tárolt adatok közt")
+plain_titles
+centred "$browse" "Tallózás a tárolt adatok közt"
+fixed "$browse" "Tallózás a tárolt adatok közt"
+modal "$browse" "Tallózás a tárolt adatok közt"
+read -r _ _ bw bh <<<"$(geometry "$browse")"
+[ "$bw" -eq 714 ] && [ "$bh" -eq 506 ] || fail "the browse window is $bw x $bh, not 714 x 506"
+press "$browse" Escape
+gone "Tallózás a tárolt adatok közt"
 
 # ---- Quit with the close question.
 press "$main" alt+F4

@@ -1,0 +1,514 @@
+#include "browse/tallozform.h"
+
+#include "browse/ordertablemodel.h"
+#include "browse/registry.h"
+#include "platform/desktop.h"
+#include "platform/messages.h"
+#include "platform/windowplacement.h"
+#include "store/dm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kNavy(0, 0, 0x80);
+
+QLabel* boldLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+// A check box that shows a value and cannot be changed.
+QCheckBox* readOnlyCheck(const QString& text, const QString& objectName, QWidget* parent)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(objectName);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+// The list's column widths: the design widths, except that dates, account numbers, amounts and
+// the check-box column's heading are never cut off. With a font wider than the design's, those
+// columns take what they need and the two name columns give it up, whose texts are elided.
+std::array<int, OrderTableModel::ColumnCount> columnWidths(const QTableView& grid)
+{
+    const QFontMetrics cells(grid.font());
+    const QFontMetrics headings(grid.horizontalHeader()->font());
+    const auto& columns = OrderTableModel::columns();
+    std::array<int, OrderTableModel::ColumnCount> widths{};
+    int extra = 0;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        widths[c] = columns[c].width;
+        const QLatin1String field(columns[c].field);
+        int needed = 0;
+        if (field == QLatin1String("MegbizKelt") || field == QLatin1String("ErtekNap"))
+            needed = cells.horizontalAdvance(QStringLiteral("0000.00.00")) + 10;
+        else if (field == QLatin1String("Jogos_SzlaSz"))
+            needed = cells.horizontalAdvance(QString(24, QLatin1Char('0'))) + 10;
+        else if (field == QLatin1String("OSSZEG"))
+            needed = cells.horizontalAdvance(QString(10, QLatin1Char('0'))) + 10;
+        else if (field == QLatin1String("NyomtPld"))
+            needed = headings.horizontalAdvance(QString::fromUtf8(columns[c].heading)) + 12;
+        if (needed > widths[c]) {
+            extra += needed - widths[c];
+            widths[c] = needed;
+        }
+    }
+    bool first = true;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const QLatin1String field(columns[c].field);
+        if (field != QLatin1String("Atut_Nev") && field != QLatin1String("Jogos_nev"))
+            continue;
+        const int give = std::min(first ? (extra + 1) / 2 : extra, std::max(0, widths[c] - 60));
+        widths[c] -= give;
+        extra -= give;
+        first = false;
+    }
+    return widths;
+}
+
+} // namespace
+
+TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_messages(messages), m_desktop(desktop)
+{
+    setObjectName(QStringLiteral("TTallozForm"));
+    setWindowTitle(QStringLiteral("Tallózás a tárolt adatok közt"));
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    // Tight spacing: the design size holds the list and the whole detail page.
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    buildTopRow(this, layout);
+
+    m_PageControl1 = new QTabWidget(this);
+    m_PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    m_model = new OrderTableModel(dm.MTable, this);
+    m_tsDBGrid1 = new QTableView(m_PageControl1);
+    m_tsDBGrid1->setObjectName(QStringLiteral("tsDBGrid1"));
+    m_tsDBGrid1->setModel(m_model);
+    m_tsDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tsDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tsDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tsDBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_tsDBGrid1->setWordWrap(false);
+    m_tsDBGrid1->setAlternatingRowColors(false);
+    QHeaderView* heading = m_tsDBGrid1->horizontalHeader();
+    heading->setSectionsMovable(false);
+    heading->setSectionResizeMode(QHeaderView::Fixed);
+    heading->setSectionsClickable(true);
+    heading->setHighlightSections(false);
+    heading->setFixedHeight(18);
+    heading->setStretchLastSection(false);
+    const std::array<int, OrderTableModel::ColumnCount> widths = columnWidths(*m_tsDBGrid1);
+    for (int c = 0; c < OrderTableModel::ColumnCount; ++c) {
+        if (widths[size_t(c)] == 0)
+            m_tsDBGrid1->setColumnHidden(c, true);
+        else
+            heading->resizeSection(c, widths[size_t(c)]);
+    }
+    QHeaderView* rows = m_tsDBGrid1->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(m_tsDBGrid1->fontMetrics().height() + 4);
+    rows->hide();
+    m_tsDBGrid1->installEventFilter(this);
+    connect(heading, &QHeaderView::sectionClicked, this, &TTallozForm::tsDBGrid1HeadingClick);
+    connect(m_tsDBGrid1, &QTableView::doubleClicked, this, &TTallozForm::tsDBGrid1DblClick);
+    connect(m_tsDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { gridRowSelected(current.row()); });
+    m_PageControl1->addTab(m_tsDBGrid1, QStringLiteral("Áttekintő nézet"));
+    m_PageControl1->addTab(buildDetailPage(), QStringLiteral("Részletes nézet"));
+    layout->addWidget(m_PageControl1, 1);
+
+    auto* under = new QHBoxLayout;
+    m_IDlabel = new QLabel(this);
+    m_IDlabel->setObjectName(QStringLiteral("IDlabel"));
+    under->addWidget(m_IDlabel);
+    under->addStretch();
+    under->addWidget(buildNavigator());
+    layout->addLayout(under);
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [this, buttons](const char* name, const QString& caption, auto slot) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        buttons->addWidget(b);
+        return b;
+    };
+    button("Button1", QStringLiteral("Törlés"), &TTallozForm::Button1Click);
+    button("Button4", QStringLiteral("Részletes keresés"), &TTallozForm::Button4Click);
+    m_Button3 = button("Button3", QStringLiteral("Újranyomtat"), [this] { done(Retry); });
+    buttons->addStretch();
+    button("OK", QStringLiteral("Bezár"), &QDialog::accept);
+    button("Sugo", QStringLiteral("Súgó"), &TTallozForm::SugoClick);
+    layout->addLayout(buttons);
+
+    fixSizeAndCentre(*this, QSize(714, 506));
+}
+
+TTallozForm::~TTallozForm() = default;
+
+void TTallozForm::buildTopRow(QWidget* parent, QVBoxLayout* layout)
+{
+    auto* row = new QHBoxLayout;
+    auto* filterBox = new QGroupBox(parent);
+    auto* filter = new QGridLayout(filterBox);
+    filter->setContentsMargins(6, 4, 6, 4);
+    filter->setVerticalSpacing(2);
+    filter->addWidget(new QLabel(QStringLiteral("Szűrés a következő adatokra:"), filterBox), 0, 0);
+    m_ComboBox1 = new QComboBox(filterBox);
+    m_ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    m_ComboBox1->addItems(
+        {QStringLiteral("<Minden adat megjelenítése>"), QStringLiteral("Mai nap adatai"),
+         QStringLiteral("Aktuális hónap adatai"), QStringLiteral("Előző hónap adatai"),
+         QStringLiteral("Aktuális év adatai"), QStringLiteral("Előző év adatai")});
+    connect(m_ComboBox1, &QComboBox::activated, this, &TTallozForm::ComboBox1Change);
+    filter->addWidget(m_ComboBox1, 0, 1);
+    m_NemNyomtatottakCB = new QCheckBox(
+        QStringLiteral("A Gyűjtő tartalmának megjelenítése (a még nem nyomtatott átutalások)"),
+        filterBox);
+    m_NemNyomtatottakCB->setObjectName(QStringLiteral("NemNyomtatottakCB"));
+    connect(m_NemNyomtatottakCB, &QCheckBox::clicked, this, &TTallozForm::NemNyomtatottakCBClick);
+    filter->addWidget(m_NemNyomtatottakCB, 1, 0, 1, 2);
+    row->addWidget(filterBox, 1);
+
+    auto* searchBox = new QGroupBox(parent);
+    auto* search = new QVBoxLayout(searchBox);
+    search->setContentsMargins(6, 4, 6, 4);
+    search->setSpacing(2);
+    searchBox->setMaximumWidth(230);
+    auto* searchLabel = new QLabel(
+        QStringLiteral("Gyorskeresés jogosult neve vagy számlaszáma szerint:"), searchBox);
+    searchLabel->setWordWrap(true);
+    search->addWidget(searchLabel);
+    m_GyKerE = new QLineEdit(searchBox);
+    m_GyKerE->setObjectName(QStringLiteral("GyKerE"));
+    m_GyKerE->setMaxLength(16);
+    connect(m_GyKerE, &QLineEdit::textChanged, this, &TTallozForm::GyKerEChange);
+    search->addWidget(m_GyKerE);
+    row->addWidget(searchBox);
+    layout->addLayout(row);
+}
+
+QWidget* TTallozForm::buildDetailPage()
+{
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(8, 6, 8, 4);
+    grid->setVerticalSpacing(1);
+    auto value = [this, page](const char* field) {
+        auto* label = new QLabel(page);
+        label->setObjectName(QStringLiteral("DB") + QLatin1String(field));
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, kNavy);
+        label->setPalette(p);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_detailTexts.emplace_back(label, QLatin1String(field));
+        return label;
+    };
+    int r = 0;
+    auto line = [&](QWidget* caption, const char* field) {
+        grid->addWidget(caption, r, 0, Qt::AlignRight);
+        grid->addWidget(value(field), r, 1);
+        ++r;
+    };
+    auto text = [page](const QString& caption) { return new QLabel(caption, page); };
+
+    line(text(QStringLiteral("A megbízás kelte:")), "MegbizKelt");
+    m_detailID = new QLabel(page);
+    m_detailID->setObjectName(QStringLiteral("DBID"));
+    QPalette grey = m_detailID->palette();
+    grey.setColor(QPalette::WindowText, Qt::gray);
+    m_detailID->setPalette(grey);
+    grid->addWidget(m_detailID, 0, 2, Qt::AlignRight);
+    grid->addWidget(boldLabel(QStringLiteral("Fizető fél-"), page), r++, 0);
+    line(text(QStringLiteral("-neve, székhelye:")), "Atut_Nev");
+    line(text(QStringLiteral("-számlaszáma:")), "Atut_SzlaSz");
+    line(text(QStringLiteral("-bankja:")), "Atut_Bankja");
+    line(text(QStringLiteral("-Szem.szám:")), "Atut_SzemSzam");
+    grid->addWidget(boldLabel(QStringLiteral("Kedvezményezett-"), page), r++, 0);
+    line(text(QStringLiteral("-neve, székhelye:")), "Jogos_nev");
+    line(text(QStringLiteral("-számlaszáma:")), "Jogos_SzlaSz");
+    line(boldLabel(QStringLiteral("ÖSSZEG:"), page), "OSSZEG");
+    line(text(QStringLiteral("Fiz. rendszer:")), "FizRendszer");
+    line(text(QStringLiteral("Értéknap:")), "ErtekNap");
+    line(text(QStringLiteral("Bizonylatszám:")), "BizonylatSz");
+    auto* hivsz = readOnlyCheck(QStringLiteral("A közlemény hivatkozási számot tartalmaz"),
+                                QStringLiteral("DBKozlHIVSZ"), page);
+    m_detailChecks.emplace_back(hivsz, QStringLiteral("KozlHIVSZ"));
+    grid->addWidget(hivsz, r++, 1);
+    line(text(QStringLiteral("Közlemény:")), "Kozlemeny");
+    line(text(QStringLiteral("Közlemény 2. sora:")), "Kozl2");
+    grid->setRowStretch(r, 1);
+    grid->setColumnStretch(1, 1);
+
+    m_OrszKodPanel = new QGroupBox(page);
+    m_OrszKodPanel->setObjectName(QStringLiteral("OrszKodPanel"));
+    auto* panel = new QGridLayout(m_OrszKodPanel);
+    panel->setVerticalSpacing(1);
+    int pr = 0;
+    auto panelLine = [&](const QString& caption, const char* field) {
+        panel->addWidget(new QLabel(caption, m_OrszKodPanel), pr, 0, Qt::AlignRight);
+        panel->addWidget(value(field), pr, 1);
+        ++pr;
+    };
+    panelLine(QStringLiteral("-országkód:"), "AtutOrszK");
+    panelLine(QStringLiteral("-országkód:"), "JogosOrszK");
+    panelLine(QStringLiteral("Jogcímkód:"), "JogcKod");
+    auto* viber = readOnlyCheck(QStringLiteral("Viber"), QStringLiteral("DBVIBER"), m_OrszKodPanel);
+    m_detailChecks.emplace_back(viber, QStringLiteral("VIBER"));
+    panel->addWidget(viber, pr, 1);
+    grid->addWidget(m_OrszKodPanel, 1, 2, 8, 1, Qt::AlignTop);
+    return page;
+}
+
+QWidget* TTallozForm::buildNavigator()
+{
+    auto* navigator = new QWidget(this);
+    navigator->setObjectName(QStringLiteral("DBNavigator1"));
+    auto* row = new QHBoxLayout(navigator);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    struct Button {
+        const char* name;
+        Qt::ArrowType arrow;
+        bool (MemTable::*move)();
+        const char* hint;
+    };
+    const Button list[] = {
+        {"nbFirst", Qt::UpArrow, &MemTable::first, "Első megbízás"},
+        {"nbPrior", Qt::LeftArrow, &MemTable::prior, "Előző megbízás"},
+        {"nbNext", Qt::RightArrow, &MemTable::next, "Következő megbízás"},
+        {"nbLast", Qt::DownArrow, &MemTable::last, "Utolsó megbízás"},
+    };
+    for (const Button& b : list) {
+        auto* tool = new QToolButton(navigator);
+        tool->setObjectName(QLatin1String(b.name));
+        tool->setArrowType(b.arrow);
+        tool->setToolTip(QString::fromUtf8(b.hint));
+        tool->setFixedSize(30, 22);
+        const auto move = b.move;
+        connect(tool, &QToolButton::clicked, this, [this, move] { moveCursor(move); });
+        row->addWidget(tool);
+    }
+    return navigator;
+}
+
+void TTallozForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Once the window is on the screen, so that the search dialog opens over it.
+    QMetaObject::invokeMethod(this, &TTallozForm::FormActivate, Qt::QueuedConnection);
+}
+
+void TTallozForm::FormActivate()
+{
+    m_PageControl1->setCurrentIndex(0);
+    repaint();
+    m_GyKerE->clear();
+    m_ComboBox1->setCurrentIndex(int(Registry::Period::Month));
+    ComboBox1Change();
+    m_tsDBGrid1->setFocus();
+    if (OpenSearchOnActivate) {
+        repaint();
+        Button4Click();
+    }
+}
+
+void TTallozForm::ComboBox1Change()
+{
+    const int item = m_ComboBox1->currentIndex();
+    QFont f = m_ComboBox1->font();
+    f.setBold(item > 0);
+    m_ComboBox1->setFont(f);
+    Registry::ApplyFilter(m_dm.MTable, Registry::Period(item), m_NemNyomtatottakCB->isChecked(),
+                          m_clock().date());
+    showTable();
+}
+
+void TTallozForm::NemNyomtatottakCBClick()
+{
+    ComboBox1Change();
+}
+
+void TTallozForm::GyKerEChange()
+{
+    const QString text = m_GyKerE->text();
+    if (text.trimmed().isEmpty())
+        return;
+    const auto options =
+        MemTable::LocateOptions(MemTable::LocatePartial) | MemTable::LocateCaseInsensitive;
+    MemTable& t = m_dm.MTable;
+    const bool found = t.locate(QStringLiteral("Jogos_nev"), text, options) ||
+                       t.locate(QStringLiteral("Jogos_SzlaSz"), text, options);
+    QPalette p = m_GyKerE->palette();
+    p.setColor(QPalette::Text, found ? Qt::black : Qt::red);
+    m_GyKerE->setPalette(p);
+    if (found)
+        showCursorRow();
+}
+
+void TTallozForm::tsDBGrid1RowChanged()
+{
+    const MemTable& t = m_dm.MTable;
+    const int rows = std::max(0, t.recordCount());
+    const bool current = rows > 0 && t.hasCurrentRow();
+    if (!current) {
+        m_IDlabel->setText(QString::number(rows));
+    } else {
+        m_IDlabel->setText(QString::number(rows) + QLatin1Char('/') +
+                           (t.isFiltered() ? QStringLiteral(" SUM:") : QString()) +
+                           QString::number(t.absolutePosition()));
+    }
+    const int type = current ? int(t.asInteger(QStringLiteral("AtutTipus"))) : -1;
+    m_OrszKodPanel->setVisible(type == 1 || type == 3);
+    m_Button3->setEnabled(current);
+
+    for (const auto& [label, field] : m_detailTexts)
+        label->setText(current ? t.asText(field) : QString());
+    for (const auto& [box, field] : m_detailChecks)
+        box->setChecked(current && t.asBoolean(field));
+    m_detailID->setText(current ? t.asText(QStringLiteral("ID")) : QString());
+}
+
+void TTallozForm::tsDBGrid1HeadingClick(int column)
+{
+    const QString field = m_model->fieldOf(column);
+    if (field.isEmpty() || !Registry::SortByHeading(m_dm.MTable, field))
+        return;
+    m_model->setMarkedColumn(column);
+    showTable();
+}
+
+void TTallozForm::tsDBGrid1DblClick()
+{
+    m_PageControl1->setCurrentIndex(1);
+}
+
+void TTallozForm::tsDBGrid1KeyDown(int key)
+{
+    if (key == Qt::Key_Delete)
+        Button1Click();
+}
+
+bool TTallozForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tsDBGrid1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        tsDBGrid1KeyDown(Qt::Key_Delete);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TTallozForm::Button1Click()
+{
+    MemTable& t = m_dm.MTable;
+    if (t.recordCount() <= 0 || !t.hasCurrentRow())
+        return;
+    if (m_messages.show(QStringLiteral("Megbízás törlése"),
+                        QStringLiteral("Véglegesen törölni kívánja a nyilvántartásból a "
+                                       "kiválasztott megbízást?"),
+                        Messages::Icon::Question,
+                        Messages::Buttons(Messages::Ok) | Messages::Cancel) != Messages::Ok)
+        return;
+    // A failed save is not told here: the next successful save writes the table without it.
+    if (t.deleteRecord())
+        m_dm.SaveOrderTable();
+    showTable();
+}
+
+void TTallozForm::Button4Click()
+{
+    if (m_searchRunner)
+        m_searchRunner();
+    // The search dialog moved the table's cursor.
+    showCursorRow();
+}
+
+void TTallozForm::FormClose()
+{
+    MemTable& t = m_dm.MTable;
+    const QVariant id = t.hasCurrentRow() ? t.value(QStringLiteral("ID")) : QVariant();
+    Registry::RemoveFilter(t);
+    if (id.isValid())
+        t.locate(QStringLiteral("ID"), id);
+    showTable();
+}
+
+void TTallozForm::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TTallozForm::SugoClick()
+{
+    m_desktop.showHelpTopic(QStringLiteral("tallozas.html"));
+}
+
+void TTallozForm::showTable()
+{
+    m_syncing = true;
+    m_model->tableChanged();
+    m_syncing = false;
+    showCursorRow();
+}
+
+void TTallozForm::showCursorRow()
+{
+    const MemTable& t = m_dm.MTable;
+    const int row = t.hasCurrentRow() ? t.recNo() - 1 : -1;
+    m_syncing = true;
+    QItemSelectionModel* selection = m_tsDBGrid1->selectionModel();
+    if (row >= 0) {
+        const QModelIndex index = m_model->index(row, 1);
+        selection->setCurrentIndex(index,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_tsDBGrid1->scrollTo(index);
+    } else {
+        selection->clear();
+    }
+    m_syncing = false;
+    tsDBGrid1RowChanged();
+}
+
+void TTallozForm::gridRowSelected(int row)
+{
+    if (m_syncing || row < 0)
+        return;
+    m_dm.MTable.setRecNo(row + 1);
+    tsDBGrid1RowChanged();
+}
+
+void TTallozForm::moveCursor(bool (MemTable::*move)())
+{
+    (m_dm.MTable.*move)();
+    showCursorRow();
+}

@@ -1,0 +1,661 @@
+// The browse window over a small order table: filters, heading sort, the position label, quick
+// search, deletion, closing, the search dialog on opening, and the reprint through the main
+// window.
+
+#include "app/mainform.h"
+#include "app/zorbatin.h"
+#include "browse/ordertablemodel.h"
+#include "browse/tallozform.h"
+#include "entry/adatbeform.h"
+#include "platform/desktop.h"
+#include "platform/dialogrunner.h"
+#include "platform/recordingprintsystem.h"
+#include "printing/printorcollect.h"
+#include "scriptedmessages.h"
+#include "store/dm.h"
+#include "tempprogramfolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <ctime>
+
+namespace {
+
+struct Order {
+    Order(const QString& date, const QString& beneficiary = {}, const QString& account = {},
+          const QString& amount = {}, int printed = 1, int formType = 1)
+        : date(date), beneficiary(beneficiary), account(account), amount(amount), printed(printed),
+          formType(formType)
+    {
+    }
+    QString date;
+    QString beneficiary;
+    QString account;
+    QString amount;
+    int printed;
+    int formType;
+};
+
+// Stores the orders into the folder's order table. The tests number them 1, 2, ... in the
+// order stored; their IDs are one less (the first order gets ID 0).
+void storeOrders(TDM& dm, const QList<Order>& orders)
+{
+    QVERIFY(dm.CreateOrderTable());
+    QVERIFY(dm.OpenOrderTable());
+    for (const Order& o : orders) {
+        TOrderRecord r;
+        r.MegbizKelt = o.date;
+        r.ErtekNap = o.date;
+        r.Atut_Nev = QStringLiteral("Kovács és Társa Kft.");
+        r.Atut_SzlaSz = QStringLiteral("1177300812345678");
+        r.Atut_Bankja = QStringLiteral("OTP Bank Nyrt.");
+        r.Jogos_nev = o.beneficiary.isEmpty() ? QStringLiteral("Nagy Bt.") : o.beneficiary;
+        r.Jogos_SzlaSz = o.account.isEmpty() ? QStringLiteral("1040000012345678") : o.account;
+        r.OSSZEG = o.amount.isEmpty() ? QStringLiteral("5490") : o.amount;
+        r.NyomtPld = quint16(o.printed);
+        r.AtutTipus = quint8(o.formType);
+        if (o.formType == 1 || o.formType == 3) {
+            r.AtutOrszK = QStringLiteral("HU");
+            r.JogosOrszK = QStringLiteral("HU");
+            r.JogcKod = QStringLiteral("110");
+        }
+        r.NyomtUtolso = 46000.5;
+        int counter = 0;
+        QVERIFY(dm.AppendCurrentOrder(r, counter));
+    }
+}
+
+QDateTime at(const QDate& date, const QTime& time = QTime(12, 0))
+{
+    return QDateTime(date, time);
+}
+
+// The browse window over an order table, opened as the main window opens it.
+struct Browse {
+    explicit Browse(const QList<Order>& orders, const QDateTime& now = at(QDate(2026, 7, 20)))
+        : dm(folder.paths())
+    {
+        storeOrders(dm, orders);
+        form = std::make_unique<TTallozForm>(dm, messages, desktop);
+        form->setClock([now] { return now; });
+        form->FormActivate();
+    }
+
+    template <typename T> T* child(const char* name) const
+    {
+        return form->findChild<T*>(QLatin1String(name));
+    }
+    QTableView* grid() const { return child<QTableView>("tsDBGrid1"); }
+    QString label() const { return child<QLabel>("IDlabel")->text(); }
+
+    void choose(int period, bool collector)
+    {
+        child<QCheckBox>("NemNyomtatottakCB")->setChecked(collector);
+        child<QComboBox>("ComboBox1")->setCurrentIndex(period);
+        form->ComboBox1Change();
+    }
+    // The listed orders' values of one field, top to bottom.
+    QStringList listed(const char* field = "ID") const
+    {
+        QAbstractItemModel* m = grid()->model();
+        const int column = form->model().columnOf(QLatin1String(field));
+        QStringList values;
+        for (int r = 0; r < m->rowCount(); ++r)
+            values.append(m->index(r, column).data().toString());
+        return values;
+    }
+    // The number of the table's current order; 0 for none.
+    int currentId() const
+    {
+        return dm.MTable.hasCurrentRow() ? int(dm.MTable.asInteger(QStringLiteral("ID"))) + 1 : 0;
+    }
+    // The number of the order selected in the list; 0 for none.
+    int selectedId() const
+    {
+        const QModelIndexList rows = grid()->selectionModel()->selectedRows(0);
+        return rows.size() == 1 ? rows.first().data().toInt() + 1 : 0;
+    }
+    void clickHeading(int column)
+    {
+        QHeaderView* h = grid()->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
+    }
+
+    TempProgramFolder folder;
+    TDM dm;
+    ScriptedMessages messages;
+    RecordingDesktop desktop;
+    std::unique_ptr<TTallozForm> form;
+};
+
+// The IDs of the orders numbered so.
+QStringList ids(std::initializer_list<int> list)
+{
+    QStringList out;
+    for (int number : list)
+        out.append(QString::number(number - 1));
+    return out;
+}
+
+} // namespace
+
+class TestTallozForm : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void window();
+    void filters_data();
+    void filters();
+    void headingSort_data();
+    void headingSort();
+    void positionLabel();
+    void quickSearch_data();
+    void quickSearch();
+    void deletion_data();
+    void deletion();
+    void closingKeepsTheChosenOrder();
+    void searchOnActivation();
+    void reprint_data();
+    void reprint();
+    void emptyTableIsNotBrowsed();
+};
+
+void TestTallozForm::window()
+{
+    Browse b({{QStringLiteral("2026.07.01")}, {QStringLiteral("2026.07.02"), {}, {}, {}, 7}});
+    QCOMPARE(b.form->windowTitle(), QStringLiteral("Tallózás a tárolt adatok közt"));
+    QCOMPARE(b.form->size(), QSize(714, 506));
+    QVERIFY(b.form->isModal());
+    const QHeaderView* h = b.grid()->horizontalHeader();
+    QCOMPARE(h->height(), 18);
+    QVERIFY(b.grid()->isColumnHidden(0));
+    // The design widths; with a wider font dates, accounts and amounts still show whole and
+    // the name columns give up the room.
+    const int design[] = {0, 68, 100, 130, 174, 83, 73, 40};
+    const QString samples[] = {{},
+                               QStringLiteral("2026.07.01"),
+                               {},
+                               {},
+                               QStringLiteral("104000001234567800000000"),
+                               QStringLiteral("1234567890"),
+                               QStringLiteral("2026.07.01"),
+                               {}};
+    const QFontMetrics fm(b.grid()->font());
+    int total = 0;
+    for (int c = 1; c < OrderTableModel::ColumnCount; ++c) {
+        const int width = h->sectionSize(c);
+        total += width;
+        if (c == 2 || c == 3) {
+            QVERIFY(width <= design[c]);
+        } else {
+            QVERIFY(width >= design[c]);
+            QVERIFY2(width > fm.horizontalAdvance(samples[c]), qPrintable(samples[c]));
+        }
+    }
+    QCOMPARE(total, 668);
+    // "Nyomt." is a check box without text: 1 ticked, any other value but 0 greyed.
+    const QAbstractItemModel* m = b.grid()->model();
+    const QModelIndex printed = m->index(0, OrderTableModel::PrintedColumn);
+    QCOMPARE(printed.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(!printed.data(Qt::DisplayRole).isValid());
+    QCOMPARE(m->index(1, OrderTableModel::PrintedColumn).data(Qt::CheckStateRole).toInt(),
+             int(Qt::PartiallyChecked));
+    QVERIFY(!(m->flags(printed) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)));
+
+    b.form->SugoClick();
+    QCOMPARE(b.desktop.helpTopics, QStringList{QStringLiteral("tallozas.html")});
+}
+
+void TestTallozForm::filters_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<bool>("collector");
+    QTest::addColumn<QStringList>("expected");
+
+    const QDateTime january = at(QDate(2026, 1, 15));
+    // Half an hour after midnight in summer: still the day before in UTC.
+    const QDateTime summer = at(QDate(2026, 7, 21), QTime(0, 30));
+    QTest::newRow("January, previous month is December") << january << 3 << false << ids({1});
+    QTest::newRow("January, this month") << january << 2 << false << ids({2, 3});
+    QTest::newRow("January, previous year") << january << 5 << false << ids({1, 4});
+    QTest::newRow("summer, today") << summer << 1 << false << ids({8});
+    QTest::newRow("summer, this month") << summer << 2 << false << ids({5, 6, 8});
+    QTest::newRow("summer, this year") << summer << 4 << false << ids({2, 3, 5, 6, 7, 8});
+    QTest::newRow("all") << summer << 0 << false << ids({1, 2, 3, 4, 5, 6, 7, 8});
+    QTest::newRow("collector, all dates") << summer << 0 << true << ids({2, 4, 6});
+    QTest::newRow("collector, this month") << summer << 2 << true << ids({6});
+}
+
+void TestTallozForm::filters()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(int, period);
+    QFETCH(bool, collector);
+    QFETCH(QStringList, expected);
+    Browse b({{QStringLiteral("2025.12.31")},
+              {QStringLiteral("2026.01.15"), {}, {}, {}, 0},
+              {QStringLiteral("2026.01.02")},
+              {QStringLiteral("2025.01.10"), {}, {}, {}, 0},
+              {QStringLiteral("2026.07.20")},
+              {QStringLiteral("2026.07.01"), {}, {}, {}, 0},
+              {QStringLiteral("2026.06.30"), {}, {}, {}, 2},
+              {QStringLiteral("2026.07.21")}},
+             now);
+    b.choose(period, collector);
+    QCOMPARE(b.listed(), expected);
+    QCOMPARE(b.dm.MTable.isFiltered(), period != 0 || collector);
+    // The first listed order is current and selected.
+    QCOMPARE(b.selectedId(), expected.first().toInt() + 1);
+    QCOMPARE(b.currentId(), expected.first().toInt() + 1);
+    QCOMPARE(b.child<QComboBox>("ComboBox1")->font().bold(), period != 0);
+}
+
+void TestTallozForm::headingSort_data()
+{
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("expected");
+
+    const int amount = 5;
+    const int name = 3;
+    // Amounts are text, so 1000 comes before 200.
+    QTest::newRow("amount ascending")
+        << QList<int>{amount} << QStringLiteral("OSSZEG")
+        << QStringList{QStringLiteral("1000"), QStringLiteral("200"), QStringLiteral("30")};
+    QTest::newRow("amount turned round")
+        << QList<int>{amount, amount} << QStringLiteral("OSSZEG")
+        << QStringList{QStringLiteral("30"), QStringLiteral("200"), QStringLiteral("1000")};
+    QTest::newRow("amount three times")
+        << QList<int>{amount, amount, amount} << QStringLiteral("OSSZEG")
+        << QStringList{QStringLiteral("1000"), QStringLiteral("200"), QStringLiteral("30")};
+    QTest::newRow("another column ascending")
+        << QList<int>{amount, amount, name} << QStringLiteral("Jogos_nev")
+        << QStringList{QStringLiteral("ábel Kft."), QStringLiteral("Baróti Bt."),
+                       QStringLiteral("Zala Zrt.")};
+    QTest::newRow("another column descending")
+        << QList<int>{amount, name, name} << QStringLiteral("Jogos_nev")
+        << QStringList{QStringLiteral("Zala Zrt."), QStringLiteral("Baróti Bt."),
+                       QStringLiteral("ábel Kft.")};
+}
+
+void TestTallozForm::headingSort()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(QString, field);
+    QFETCH(QStringList, expected);
+    Browse b(
+        {{QStringLiteral("2026.07.01"), QStringLiteral("Baróti Bt."), {}, QStringLiteral("200")},
+         {QStringLiteral("2026.07.02"), QStringLiteral("Zala Zrt."), {}, QStringLiteral("1000")},
+         {QStringLiteral("2026.07.03"), QStringLiteral("ábel Kft."), {}, QStringLiteral("30")}});
+    b.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+    for (int column : clicks)
+        b.clickHeading(column);
+    QCOMPARE(b.listed(field.toLatin1().constData()), expected);
+    // Only the sorted column's heading is yellow.
+    const QAbstractItemModel* m = b.grid()->model();
+    for (int c = 0; c < OrderTableModel::ColumnCount; ++c) {
+        const QVariant colour = m->headerData(c, Qt::Horizontal, Qt::BackgroundRole);
+        QCOMPARE(colour.isValid(), c == clicks.last());
+        if (colour.isValid())
+            QCOMPARE(colour.value<QColor>(), QColor(Qt::yellow));
+    }
+    b.form->done(QDialog::Accepted);
+}
+
+void TestTallozForm::positionLabel()
+{
+    // Twelve orders; this month lists the 2nd, 5th and 10th.
+    QList<Order> orders;
+    for (int i = 1; i <= 12; ++i)
+        orders.append(Order(i == 2 || i == 5 || i == 10
+                                ? QStringLiteral("2026.07.%1").arg(i, 2, 10, QLatin1Char('0'))
+                                : QStringLiteral("2026.05.01")));
+    Browse b(orders);
+    QCOMPARE(b.label(), QStringLiteral("3/ SUM:2"));
+    b.grid()->selectRow(2);
+    QCOMPARE(b.currentId(), 10);
+    QCOMPARE(b.label(), QStringLiteral("3/ SUM:10"));
+    b.grid()->selectRow(1);
+    QCOMPARE(b.label(), QStringLiteral("3/ SUM:5"));
+    // The navigator moves the table's cursor and the selection follows.
+    b.child<QToolButton>("nbLast")->click();
+    QCOMPARE(b.selectedId(), 10);
+    b.child<QToolButton>("nbFirst")->click();
+    QCOMPARE(b.selectedId(), 2);
+    b.child<QToolButton>("nbNext")->click();
+    QCOMPARE(b.selectedId(), 5);
+    QCOMPARE(b.label(), QStringLiteral("3/ SUM:5"));
+    // Unfiltered, the position in the whole table follows the bar.
+    b.choose(0, false);
+    b.grid()->selectRow(6);
+    QCOMPARE(b.label(), QStringLiteral("12/7"));
+}
+
+void TestTallozForm::quickSearch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<bool>("red");
+
+    QTest::newRow("name, small letters") << QStringLiteral("nagy") << 2 << false;
+    QTest::newRow("accented capitals by small letters") << QStringLiteral("árvíz") << 3 << false;
+    QTest::newRow("account digits") << QStringLiteral("11773") << 4 << false;
+    QTest::newRow("no listed order") << QStringLiteral("9999") << 1 << true;
+    // The first order is not listed this month.
+    QTest::newRow("only the listed orders") << QStringLiteral("Zala") << 1 << true;
+    QTest::newRow("blanks only") << QStringLiteral("  ") << 1 << false;
+}
+
+void TestTallozForm::quickSearch()
+{
+    QFETCH(QString, text);
+    QFETCH(int, current);
+    QFETCH(bool, red);
+    Browse b({{QStringLiteral("2026.06.30"), QStringLiteral("Zala Zrt.")},
+              {QStringLiteral("2026.07.01"), QStringLiteral("Nagy Bt.")},
+              {QStringLiteral("2026.07.02"), QStringLiteral("ÁRVÍZTŰRŐ Kft.")},
+              {QStringLiteral("2026.07.03"), QStringLiteral("Kiss Pál"),
+               QStringLiteral("117730081111222233334444")},
+              {QStringLiteral("2026.07.04"), QStringLiteral("Nagy Bt.")}});
+    QCOMPARE(b.currentId(), 2);
+    b.grid()->selectRow(3);
+    const int before = b.currentId();
+    auto* edit = b.child<QLineEdit>("GyKerE");
+    QCOMPARE(edit->maxLength(), 16);
+    edit->setText(text);
+    QCOMPARE(b.currentId(), current == 1 ? before : current);
+    QCOMPARE(b.selectedId(), b.currentId());
+    QCOMPARE(edit->palette().color(QPalette::Text), red ? QColor(Qt::red) : QColor(Qt::black));
+    // A match after a miss turns the text black again.
+    edit->setText(QStringLiteral("Kiss"));
+    QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(b.currentId(), 4);
+}
+
+void TestTallozForm::deletion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("OK") << int(Messages::Ok) << ids({1, 3});
+    QTest::newRow("Cancel") << int(Messages::Cancel) << ids({1, 2, 3});
+}
+
+void TestTallozForm::deletion()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, stored);
+    Browse b({{QStringLiteral("2026.07.01")},
+              {QStringLiteral("2026.07.02"), {}, {}, {}, 0},
+              {QStringLiteral("2026.07.03")}});
+    b.choose(2, true); // the collector holds only the 2nd
+    QCOMPARE(b.listed(), ids({2}));
+    b.messages.expect(QStringLiteral("Véglegesen törölni kívánja a nyilvántartásból a "
+                                     "kiválasztott megbízást?"),
+                      Messages::Button(answer));
+    QTest::keyClick(b.grid(), Qt::Key_Delete);
+    QCOMPARE(b.messages.shown.size(), 1);
+    const auto& box = b.messages.shown.first();
+    QCOMPARE(box.caption, QStringLiteral("Megbízás törlése"));
+    QCOMPARE(box.icon, Messages::Icon::Question);
+    QCOMPARE(box.buttons, Messages::Buttons(Messages::Ok) | Messages::Cancel);
+
+    const bool deleted = answer == Messages::Ok;
+    QCOMPARE(b.listed().size(), deleted ? 0 : 1);
+    QCOMPARE(b.label(), deleted ? QStringLiteral("0") : QStringLiteral("1/ SUM:2"));
+    QCOMPARE(b.child<QPushButton>("Button3")->isEnabled(), !deleted);
+    // The file as the next start reads it.
+    TDM saved(b.folder.paths());
+    QVERIFY(saved.OpenOrderTable());
+    QStringList inFile;
+    for (int r = 0; r < saved.MTable.recordCount(); ++r)
+        inFile.append(saved.MTable.valueAt(r, 0).toString());
+    QCOMPARE(inFile, stored);
+    // An empty list asks nothing.
+    if (deleted) {
+        b.form->Button1Click();
+        QCOMPARE(b.messages.shown.size(), 1);
+    }
+}
+
+void TestTallozForm::closingKeepsTheChosenOrder()
+{
+    Browse b({{QStringLiteral("2026.06.01")},
+              {QStringLiteral("2026.07.01")},
+              {QStringLiteral("2026.07.02"), {}, {}, {}, 1, 3},
+              {QStringLiteral("2026.07.03"), {}, {}, {}, 1, 2}});
+    b.grid()->selectRow(1);
+    QCOMPARE(b.currentId(), 3);
+    // The detail page shows the current order; the country codes only on the old layouts.
+    b.form->tsDBGrid1DblClick();
+    QCOMPARE(b.child<QTabWidget>("PageControl1")->currentIndex(), 1);
+    QCOMPARE(b.child<QLabel>("DBMegbizKelt")->text(), QStringLiteral("2026.07.02"));
+    QCOMPARE(b.child<QLabel>("DBAtutOrszK")->text(), QStringLiteral("HU"));
+    QVERIFY(!b.child<QWidget>("OrszKodPanel")->isHidden());
+    b.grid()->selectRow(2);
+    QVERIFY(b.child<QWidget>("OrszKodPanel")->isHidden());
+    b.grid()->selectRow(1);
+
+    b.child<QPushButton>("OK")->click();
+    QCOMPARE(b.form->result(), int(QDialog::Accepted));
+    QVERIFY(!b.dm.MTable.isFiltered());
+    QVERIFY(b.dm.MTable.filter().isEmpty());
+    QCOMPARE(b.dm.MTable.recordCount(), 4);
+    QCOMPARE(b.currentId(), 3);
+
+    // The next opening starts on the list page with this month and an empty quick search.
+    b.child<QLineEdit>("GyKerE")->setText(QStringLiteral("x"));
+    b.form->FormActivate();
+    QCOMPARE(b.child<QTabWidget>("PageControl1")->currentIndex(), 0);
+    QVERIFY(b.child<QLineEdit>("GyKerE")->text().isEmpty());
+    QCOMPARE(b.listed(), ids({2, 3, 4}));
+    b.child<QPushButton>("Button3")->click();
+    QCOMPARE(b.form->result(), int(TTallozForm::Retry));
+    QCOMPARE(b.currentId(), 2);
+    QVERIFY(!b.dm.MTable.isFiltered());
+}
+
+void TestTallozForm::searchOnActivation()
+{
+    Browse b({{QStringLiteral("2026.07.01")},
+              {QStringLiteral("2026.07.02")},
+              {QStringLiteral("2026.07.03")}});
+    int runs = 0;
+    bool visible = false;
+    b.form->setSearchRunner([&] {
+        ++runs;
+        visible = b.form->isVisible();
+        // The search dialog moves the table's cursor.
+        b.dm.MTable.locate(QStringLiteral("ID"), 2);
+    });
+    b.form->OpenSearchOnActivate = true;
+    b.form->show();
+    QTRY_COMPARE(runs, 1);
+    QVERIFY(visible);
+    QCOMPARE(b.selectedId(), 3);
+    QCOMPARE(b.label(), QStringLiteral("3/ SUM:3"));
+    b.form->done(QDialog::Accepted);
+
+    // Without the flag the window opens without the search dialog; the button opens it.
+    b.form->OpenSearchOnActivate = false;
+    b.form->show();
+    QTest::qWait(20);
+    QCOMPARE(runs, 1);
+    b.dm.MTable.first();
+    b.child<QPushButton>("Button4")->click();
+    QCOMPARE(runs, 2);
+    QCOMPARE(b.selectedId(), 3);
+    b.form->done(QDialog::Accepted);
+}
+
+void TestTallozForm::reprint_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK, into the collector") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void TestTallozForm::reprint()
+{
+    QFETCH(bool, ok);
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"),
+                             "[PrinterSetting]\r\nDefaultPrinter=Recording\r\nNyomtTipus=1\r\n"
+                             "[Main]\r\nNapTippje=0\r\n"));
+    {
+        TDM dm(folder.paths());
+        storeOrders(dm, {{QStringLiteral("2026.05.01"),
+                          QStringLiteral("Baróti Bt."),
+                          {},
+                          QStringLiteral("12500"),
+                          1,
+                          2}});
+        // A 2010-layout order with country codes left over from an older version.
+        QVERIFY(dm.MTable.first() && dm.MTable.edit());
+        dm.MTable.setText(QStringLiteral("AtutOrszK"), QStringLiteral("HU"));
+        dm.MTable.setText(QStringLiteral("Kozl2"), QStringLiteral("második sor"));
+        QVERIFY(dm.MTable.post() && dm.SaveOrderTable());
+    }
+    ScriptedMessages messages;
+    RecordingDesktop desktop;
+    ScriptedDialogs dialogs;
+    RecordingPrintSystem printSystem;
+    Zorbatin app(folder.paths(), messages, desktop, dialogs, printSystem);
+    TMainForm main(app);
+    main.FormActivate();
+
+    dialogs.on(QStringLiteral("TTallozForm"), [](QDialog& d) {
+        auto& t = static_cast<TTallozForm&>(d);
+        t.FormActivate();
+        t.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentIndex(0);
+        t.ComboBox1Change();
+        t.findChild<QPushButton*>(QStringLiteral("Button3"))->click();
+        return t.result();
+    });
+    int formType = -1;
+    QString country;
+    QString beneficiary;
+    dialogs.on(QStringLiteral("TAdatBeForm"), [&](QDialog& d) {
+        auto& f = static_cast<TAdatBeForm&>(d);
+        f.FormActivate();
+        formType = f.formType();
+        country = f.findChild<QComboBox*>(QStringLiteral("AtutOrszKCB"))->currentText();
+        beneficiary = f.findChild<QComboBox*>(QStringLiteral("Jogos_nevCB"))->currentText();
+        if (!ok)
+            return int(QDialog::Rejected);
+        f.OKClick();
+        return f.result();
+    });
+    dialogs.on(QStringLiteral("TPrnUzenetForm"),
+               [](QDialog&) { return int(TPrnUzenetForm::Collect); });
+
+    main.LabelL2Click();
+
+    QVERIFY2(dialogs.unhandled.isEmpty(), qPrintable(dialogs.unhandled.join(u',')));
+    QCOMPARE(formType, 2);
+    QVERIFY(country.isEmpty());
+    QCOMPARE(beneficiary, QStringLiteral("Baróti Bt."));
+    QCOMPARE(main.statusPanelText(0),
+             ok ? QStringLiteral("Össz.rekord:2") : QStringLiteral("Össz.rekord:1"));
+    TDM saved(folder.paths());
+    QVERIFY(saved.OpenOrderTable());
+    QCOMPARE(saved.MTable.recordCount(), ok ? 2 : 1);
+    TOrderRecord first;
+    saved.MTable.first();
+    saved.LoadCurrentOrder(first);
+    QCOMPARE(first.MegbizKelt, QStringLiteral("2026.05.01"));
+    QCOMPARE(first.AtutOrszK, QStringLiteral("HU"));
+    QCOMPARE(first.NyomtPld, quint16(1));
+    if (ok) {
+        TOrderRecord second;
+        saved.MTable.last();
+        saved.LoadCurrentOrder(second);
+        QCOMPARE(saved.MTable.asInteger(QStringLiteral("ID")), 1);
+        QCOMPARE(second.Jogos_nev, QStringLiteral("Baróti Bt."));
+        QCOMPARE(second.OSSZEG, QStringLiteral("12500"));
+        QCOMPARE(second.Kozl2, QStringLiteral("második sor"));
+        QCOMPARE(second.AtutTipus, quint8(2));
+        QVERIFY(second.AtutOrszK.isEmpty());
+        QCOMPARE(second.NyomtPld, quint16(0));
+    }
+}
+
+// Every way into the browse window, over an empty order table. One main window serves them
+// all: each costs a second under the sanitizers.
+void TestTallozForm::emptyTableIsNotBrowsed()
+{
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"),
+                             "[PrinterSetting]\r\nDefaultPrinter=Recording\r\n"
+                             "[Main]\r\nNapTippje=0\r\n"));
+    ScriptedMessages messages;
+    RecordingDesktop desktop;
+    ScriptedDialogs dialogs;
+    RecordingPrintSystem printSystem;
+    Zorbatin app(folder.paths(), messages, desktop, dialogs, printSystem);
+    TMainForm main(app);
+    main.FormActivate();
+
+    struct Entry {
+        QString item; // a menu item's caption or a link's object name
+        bool search;
+        QKeySequence shortcut;
+    };
+    const Entry entries[] = {
+        {QStringLiteral("Tallózás a tárolt adatok közt..."), false, QKeySequence(Qt::Key_F6)},
+        {QStringLiteral("Keresés..."), true, QKeySequence(Qt::CTRL | Qt::Key_K)},
+        {QStringLiteral("LabelL2"), false, {}},
+        {QStringLiteral("Image5"), false, {}},
+        {QStringLiteral("LabelL4"), true, {}},
+        {QStringLiteral("Image1"), true, {}},
+    };
+    for (const Entry& e : entries) {
+        messages.shown.clear();
+        main.browseWindow().OpenSearchOnActivate = !e.search;
+        QAction* action = nullptr;
+        for (QAction* a : main.findChildren<QAction*>()) {
+            if (a->text() == e.item)
+                action = a;
+        }
+        if (action) {
+            QVERIFY(action->isEnabled());
+            QCOMPARE(action->shortcut(), e.shortcut);
+            action->trigger();
+        } else {
+            auto* link = main.findChild<QWidget*>(e.item);
+            QVERIFY2(link && link->isEnabled(), qPrintable(e.item));
+            QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, 4));
+        }
+        QVERIFY2(messages.shown.size() == 1, qPrintable(e.item));
+        QCOMPARE(messages.shown.first().caption, QStringLiteral("Hiba"));
+        QCOMPARE(messages.shown.first().text, QStringLiteral("Nincs megjelenítendő adat!"));
+        QCOMPARE(messages.shown.first().icon, Messages::Icon::None);
+        QCOMPARE(messages.shown.first().buttons, Messages::Buttons(Messages::Ok));
+        QCOMPARE(main.browseWindow().OpenSearchOnActivate, e.search);
+    }
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
+int main(int argc, char** argv)
+{
+    // Today's orders are counted by the local date; summer time puts it a day after UTC's.
+    qputenv("TZ", "Europe/Budapest");
+    tzset();
+    QApplication app(argc, argv);
+    TestTallozForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tallozform.moc"
