@@ -5,6 +5,7 @@
 #include "app/tipdialog.h"
 #include "app/weblinks.h"
 #include "app/zorbatin.h"
+#include "browse/keresform.h"
 #include "browse/tallozform.h"
 #include "entry/adatbeform.h"
 #include "exchange/backup.h"
@@ -80,6 +81,9 @@ TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_ap
                                        m_app.messages, m_app.desktop, m_app.dialogs, *m_app.fonts,
                                        this);
     m_talloz = std::make_unique<TTallozForm>(m_app.dm, m_app.messages, m_app.desktop, this);
+    m_keres = std::make_unique<TKeresForm>(m_app.dm.MTable, m_app.messages, m_app.desktop,
+                                           m_talloz.get());
+    m_talloz->setSearchRunner([this] { m_app.dialogs.exec(*m_keres); });
 }
 
 TMainForm::~TMainForm() = default;

@@ -8,6 +8,7 @@ class QLabel;
 class QAction;
 class TAdatBeForm;
 class TOptForm;
+class TKeresForm;
 class TTallozForm;
 struct Zorbatin;
 
@@ -46,6 +47,7 @@ public:
     TAdatBeForm& newOrderDialog() { return *m_adatBe; }
     TOptForm& optionsDialog() { return *m_opt; }
     TTallozForm& browseWindow() { return *m_talloz; }
+    TKeresForm& searchDialog() { return *m_keres; }
 
 protected:
     bool event(QEvent* event) override;
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<TAdatBeForm> m_adatBe; // created once, reused for every order
     std::unique_ptr<TOptForm> m_opt;       // created once, loaded afresh at every opening
     std::unique_ptr<TTallozForm> m_talloz; // created once, keeps its sort heading and collector box
+    std::unique_ptr<TKeresForm> m_keres;   // created once, keeps its text and ticks
 };
 
 // The long form of a hint: the text after the first '|', or the whole hint.
