@@ -6,6 +6,7 @@
 
 class QLabel;
 class QAction;
+class BatchPrintFlow;
 class TAdatBeForm;
 class TOptForm;
 struct Zorbatin;
@@ -33,6 +34,7 @@ public:
     void Belltsok1Click();                   // options, basic page
     void tutalkadatainakkezelse1Click();     // options, payers
     void Jogosultakadatainakkezelse1Click(); // options, beneficiaries
+    void CsoportosnyomtatsaGyjtbl1Click();   // batch printing from the collector
     void Naptippje1Click();
     void Sg2Click();
     void openWebPage(int tag);
@@ -41,6 +43,7 @@ public:
     QString statusPanelText(int panel) const;
     TAdatBeForm& newOrderDialog() { return *m_adatBe; }
     TOptForm& optionsDialog() { return *m_opt; }
+    BatchPrintFlow& batchPrint() { return *m_batch; }
 
 protected:
     bool event(QEvent* event) override;
@@ -65,6 +68,8 @@ private:
     QLabel* m_panels[3] = {};
     std::unique_ptr<TAdatBeForm> m_adatBe; // created once, reused for every order
     std::unique_ptr<TOptForm> m_opt;       // created once, loaded afresh at every opening
+    std::unique_ptr<BatchPrintFlow> m_batch;
+    bool m_batchRunning = false;
 };
 
 // The long form of a hint: the text after the first '|', or the whole hint.
