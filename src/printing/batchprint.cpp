@@ -44,8 +44,6 @@ void BatchSheets::add(const TOrderRecord& order)
         m_printer.NewPage();
         m_slot = 0;
     }
-    if (m_slot == 0)
-        ++m_sheets;
     PrintOrderOnPage(m_printer, order, m_settings, BatchSheetOffsets[m_slot]);
     ++m_slot;
 }

@@ -33,8 +33,6 @@ public:
     // Counts the last sheet; nothing when no order was drawn.
     void finish();
 
-    int sheets() const { return m_sheets; }
-
 private:
     void countSheet();
 
@@ -42,7 +40,6 @@ private:
     const Settings& m_settings;
     QString m_settingsFile;
     int m_slot = 0;
-    int m_sheets = 0;
 };
 
 // The whole batch in one job of its own, as the collector is printed; false with the print
