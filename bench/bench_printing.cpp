@@ -2,19 +2,26 @@
 // new page between sheets) printed through the form printer into a PDF file, against Qt
 // drawing exactly the same texts at the same pixels with a bare QPainter into a PDF file.
 // Goal: the form printer costs at most 1.5 times the bare drawing.
+//
+// Growth: the batch of 100 to 3,000 orders onto a device that only records the calls, and the
+// whole collector run (order table, progress window, questions) over 100 to 3,000 collected
+// orders; both should grow linearly with the number of orders (the O(N) fit and its RMS).
 
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/pdfprintsystem.h"
 #include "platform/recordingprintsystem.h"
+#include "printing/batchprint.h"
 #include "printing/formprinter.h"
 #include "printing/layout.h"
 #include "printing/testpage.h"
 #include "settings/settings.h"
+#include "store/dm.h"
 #include "store/orderrecord.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -28,17 +35,23 @@
 namespace {
 
 constexpr int OrderCount = 300;
-constexpr int SheetOffsets[] = {0, 101, 203};
 
+// Answers Ok, and Yes except to the question whether the sheets came out right, so that a
+// collector run leaves the collector as it was for the next one.
 class SilentMessages final : public Messages {
 protected:
-    Button ask(const QString&, const QString&, Icon, Buttons, Button) override { return Ok; }
+    Button ask(const QString&, const QString& text, Icon, Buttons buttons, Button) override
+    {
+        if (!buttons.testFlag(Yes))
+            return Ok;
+        return text.startsWith(QLatin1String("A lap(ok)")) ? No : Yes;
+    }
 };
 
-std::vector<TOrderRecord> sampleOrders()
+std::vector<TOrderRecord> sampleOrders(int count = OrderCount)
 {
     std::vector<TOrderRecord> orders;
-    for (int i = 0; i < OrderCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         TOrderRecord o;
         o.MegbizKelt = QStringLiteral("2010.05.%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
         o.Atut_Bankja = QStringLiteral("OTP Bank Nyrt.");
@@ -63,21 +76,11 @@ std::vector<TOrderRecord> sampleOrders()
     return orders;
 }
 
-// The batch run of the collector: three forms to a sheet.
+// The batch of the collector: three forms to a sheet, the sheets not counted.
 void printBatch(TFormPrinter& printer, const std::vector<TOrderRecord>& orders,
                 const Settings& settings)
 {
-    printer.BeginJob();
-    int slot = 0;
-    for (const TOrderRecord& order : orders) {
-        if (slot == 3) {
-            printer.NewPage();
-            slot = 0;
-        }
-        PrintOrderOnPage(printer, order, settings, SheetOffsets[slot]);
-        ++slot;
-    }
-    printer.EndJob();
+    PrintBatch(printer, orders, settings, QString());
 }
 
 void setUp(TFormPrinter& printer, const Settings& settings)
@@ -198,18 +201,86 @@ void BM_BareQPainterToPdf(benchmark::State& state)
     state.counters["texts"] = texts;
 }
 
-// The layout's own share: the same batch onto a device that only records the calls.
+// The layout's own share: a batch of that many orders onto a device that only records the
+// calls.
 void BM_FormPrinterToRecorder(benchmark::State& state)
 {
     Fixture& f = fixture();
+    const std::vector<TOrderRecord> orders = sampleOrders(int(state.range(0)));
     RecordingPrintSystem recorder;
     SilentMessages messages;
     TFormPrinter printer(recorder, messages);
     setUp(printer, f.settings);
     for (auto _ : state) {
         recorder.calls.clear();
-        printBatch(printer, f.orders, f.settings);
+        printBatch(printer, orders, f.settings);
     }
+    state.SetComplexityN(state.range(0));
+    state.counters["sheets"] = double((state.range(0) + 2) / 3);
+}
+
+// Appends the order to the table as a collected row, without saving: the run only reads it.
+void appendCollected(MemTable& table, const TOrderRecord& o)
+{
+    table.append();
+    const std::pair<const char*, QVariant> values[] = {
+        {"MegbizKelt", o.MegbizKelt},
+        {"Atut_Bankja", o.Atut_Bankja},
+        {"Atut_Nev", o.Atut_Nev},
+        {"Atut_SzlaSz", o.Atut_SzlaSz},
+        {"Atut_SzemSzam", o.Atut_SzemSzam},
+        {"Jogos_nev", o.Jogos_nev},
+        {"Jogos_SzlaSz", o.Jogos_SzlaSz},
+        {"OSSZEG", o.OSSZEG},
+        {"ErtekNap", o.ErtekNap},
+        {"BizonylatSz", o.BizonylatSz},
+        {"KozlHIVSZ", o.KozlHIVSZ},
+        {"Kozlemeny", o.Kozlemeny},
+        {"Kozl2", o.Kozl2},
+        {"NyomtPld", 0},
+        {"AtutTipus", int(o.AtutTipus)},
+        {"AtutOrszK", o.AtutOrszK},
+        {"JogosOrszK", o.JogosOrszK},
+        {"JogcKod", o.JogcKod},
+        {"FizRendszer", o.FizRendszer},
+    };
+    for (const auto& [field, value] : values)
+        table.setValue(QLatin1String(field), value);
+    table.post();
+}
+
+// The whole collector run over that many collected orders in the order table, with its
+// progress window (offscreen) and the sheets counted in the settings file; the confirmation
+// is answered No, so the orders stay in the collector for the next round.
+void BM_CollectorRun(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    QTemporaryDir folder;
+    const Paths paths = Paths::forProgramFolder(folder.path());
+    paths.ensureFolders();
+    TDM dm(paths);
+    if (!dm.CreateOrderTable() || !dm.OpenOrderTable()) {
+        state.SkipWithError("no order table");
+        return;
+    }
+    for (const TOrderRecord& order : sampleOrders(int(state.range(0))))
+        appendCollected(dm.MTable, order);
+    RecordingPrintSystem recorder;
+    SilentMessages messages;
+    TFormPrinter printer(recorder, messages);
+    Settings settings = f.settings;
+    settings.DefaultPrinter = QStringLiteral("Recording");
+    printer.ApplyPrinterSettings(settings);
+    BatchPrintFlow flow(settings, paths, dm, printer, messages);
+    flow.setWaits(0, 0);
+    for (auto _ : state) {
+        recorder.calls.clear();
+        if (flow.CsoportosnyomtatsaGyjtbl1Click() != BatchPrintFlow::NotConfirmed) {
+            state.SkipWithError("the run did not print");
+            break;
+        }
+    }
+    state.SetComplexityN(state.range(0));
 }
 
 // The comparison itself: both in turns within each iteration, each timed in processor time of
@@ -242,7 +313,22 @@ void BM_FormPrinterVersusBare(benchmark::State& state)
 
 BENCHMARK(BM_BareQPainterToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_FormPrinterToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_FormPrinterToRecorder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FormPrinterToRecorder)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_CollectorRun)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_FormPrinterVersusBare)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Prints the ratio of the paired comparison at the end.
@@ -275,7 +361,7 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -14,6 +14,7 @@
 #include "platform/dialogrunner.h"
 #include "platform/messages.h"
 #include "platform/windowplacement.h"
+#include "printing/batchprint.h"
 #include "printing/formprinter.h"
 #include "printing/printorcollect.h"
 #include "printing/testpage.h"
@@ -29,6 +30,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -84,6 +86,8 @@ TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_ap
     m_keres = std::make_unique<TKeresForm>(m_app.dm.MTable, m_app.messages, m_app.desktop,
                                            m_talloz.get());
     m_talloz->setSearchRunner([this] { m_app.dialogs.exec(*m_keres); });
+    m_batch = std::make_unique<BatchPrintFlow>(m_app.settings, m_app.paths, m_app.dm,
+                                               *m_app.printer, m_app.messages, this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -146,7 +150,8 @@ void TMainForm::buildMenu()
          QStringLiteral("Kersés a kinyomtatottak adatbázisban"), &TMainForm::Keress1Click)
         ->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
     adatok->addSeparator();
-    pending(adatok, QStringLiteral("Csoportos nyomtatás a Gyűjtőből"), {}, {})
+    item(adatok, QStringLiteral("Csoportos nyomtatás a Gyűjtőből"), {}, {},
+         &TMainForm::CsoportosnyomtatsaGyjtbl1Click)
         ->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
     adatok->addSeparator();
     item(adatok, QStringLiteral("Fizető felek adatainak kezelése"), {}, {},
@@ -221,7 +226,7 @@ void TMainForm::buildSidePanel()
         {"LabelL4", "Image1", QStringLiteral("Átutalás keresése"), navy,
          QStyle::SP_FileDialogContentsView, &TMainForm::Keress1Click},
         {"LabelL7", "Image7", QStringLiteral("Csoportos nyomtatás a Gyűjtőből"), navy,
-         QStyle::SP_DialogSaveButton, nullptr},
+         QStyle::SP_DialogSaveButton, &TMainForm::CsoportosnyomtatsaGyjtbl1Click},
         {"LabelL5", "Image6", QStringLiteral("Állomány és rendszerinformációk"), navy,
          QStyle::SP_ComputerIcon, nullptr},
         {"LabelL3", "Image3", QStringLiteral("Súgó"), navy, QStyle::SP_DialogHelpButton,
@@ -508,6 +513,24 @@ void TMainForm::TallzsakinyomtatottakkztMAIN()
     ShowRecordCount();
 }
 
+void TMainForm::CsoportosnyomtatsaGyjtbl1Click()
+{
+    // The progress window does not block this one, yet the run's print job must stay the only
+    // one and its collector filter untouched: until the run ends no command of this window can
+    // be reached, and the window does not close.
+    if (m_batchRunning)
+        return;
+    m_batchRunning = true;
+    menuBar()->setEnabled(false);
+    centralWidget()->setEnabled(false);
+    const auto reenable = qScopeGuard([this] {
+        menuBar()->setEnabled(true);
+        centralWidget()->setEnabled(true);
+        m_batchRunning = false;
+    });
+    m_batch->CsoportosnyomtatsaGyjtbl1Click();
+}
+
 void TMainForm::Sg2Click()
 {
     m_app.desktop.showHelpTopic(QString());
@@ -535,6 +558,10 @@ bool TMainForm::FormCloseQuery()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (m_batchRunning) {
+        event->ignore();
+        return;
+    }
     if (m_closed) {
         event->accept();
         return;

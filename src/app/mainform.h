@@ -6,6 +6,7 @@
 
 class QLabel;
 class QAction;
+class BatchPrintFlow;
 class TAdatBeForm;
 class TOptForm;
 class TKeresForm;
@@ -38,6 +39,7 @@ public:
     void LabelL2Click();                     // browse
     void Tallzsakinyomtatottakkzt1Click();   // browse, from the menu
     void Keress1Click();                     // browse with the search dialog open
+    void CsoportosnyomtatsaGyjtbl1Click();   // batch printing from the collector
     void Naptippje1Click();
     void Sg2Click();
     void openWebPage(int tag);
@@ -48,6 +50,7 @@ public:
     TOptForm& optionsDialog() { return *m_opt; }
     TTallozForm& browseWindow() { return *m_talloz; }
     TKeresForm& searchDialog() { return *m_keres; }
+    BatchPrintFlow& batchPrint() { return *m_batch; }
 
 protected:
     bool event(QEvent* event) override;
@@ -75,6 +78,8 @@ private:
     std::unique_ptr<TOptForm> m_opt;       // created once, loaded afresh at every opening
     std::unique_ptr<TTallozForm> m_talloz; // created once, keeps its sort heading and collector box
     std::unique_ptr<TKeresForm> m_keres;   // created once, keeps its text and ticks
+    std::unique_ptr<BatchPrintFlow> m_batch;
+    bool m_batchRunning = false;
 };
 
 // The long form of a hint: the text after the first '|', or the whole hint.

@@ -877,11 +877,12 @@ bool readWholeFile(QFile& file, QByteArray* bytes, QString* error)
         if (got >= 0)
             bytes->truncate(qsizetype(got));
     }
-    // Whatever the size did not tell, up to the cap, in pieces: one read of the whole cap
-    // would allocate a gigabyte for every load.
+    // Whatever the size did not tell, up to the cap, a piece at a time: reading the rest in one
+    // call would first allocate the whole cap, which a process with little memory does not get.
     char piece[1 << 16];
     while (file.error() == QFileDevice::NoError && bytes->size() <= MaxFileSize) {
-        const qint64 got = file.read(piece, sizeof piece);
+        const qint64 got =
+            file.read(piece, std::min<qint64>(sizeof piece, MaxFileSize + 1 - bytes->size()));
         if (got <= 0)
             break;
         bytes->append(piece, qsizetype(got));

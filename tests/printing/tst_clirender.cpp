@@ -17,6 +17,19 @@ const QByteArray sampleOrder = R"({"MegbizKelt": "2010.05.15", "Atut_Bankja": "O
     "BizonylatSz": "12", "KozlHIVSZ": true, "Kozlemeny": "Számla", "AtutTipus": 3,
     "ID": 7, "BankbaLeadva": true})";
 
+// Five orders of the four form types, each with a bank of its own: "Bank 1" ... "Bank 5".
+QByteArray batchOfFive()
+{
+    QByteArray orders = "[";
+    for (int i = 1; i <= 5; ++i) {
+        if (i > 1)
+            orders += ',';
+        orders += R"({"Atut_Bankja": "Bank )" + QByteArray::number(i) +
+                  R"(", "Atut_Nev": "Kiss", "AtutTipus": )" + QByteArray::number((i - 1) % 4) + "}";
+    }
+    return orders + ']';
+}
+
 struct Result {
     int exitCode = -1;
     QByteArray out;
@@ -55,6 +68,8 @@ private Q_SLOTS:
     void calibrationBeyondTheSliders();
     void testPage();
     void pdfFile();
+    void batch();
+    void batchPdf();
     void failures_data();
     void failures();
 
@@ -222,6 +237,58 @@ void TestCliRender::pdfFile()
     QVERIFY(bank);
 }
 
+void TestCliRender::batch()
+{
+    // Three to a sheet at 0, 101 and 203 mm, a new page, then the rest from the top again;
+    // each order in its own form type: the bank at 95 mm (145 on the laser forms), 4 mm down
+    // on the old layout.
+    const Result r = run({"--batch"}, batchOfFive());
+    QCOMPARE(r.exitCode, 0);
+    const QStringList ops = r.ops();
+    QCOMPARE(ops.count(QStringLiteral("begin")), 1);
+    QCOMPARE(ops.count(QStringLiteral("newpage")), 1);
+    QCOMPARE(ops.last(), QStringLiteral("end"));
+    const struct {
+        int x, y;
+    } banks[] = {{95, 0}, {95, 105}, {145, 203}, {145, 4}, {95, 101}};
+    int previous = -1;
+    for (int i = 0; i < 5; ++i) {
+        const QJsonObject bank = r.text(QStringLiteral("Bank %1").arg(i + 1));
+        QCOMPARE(bank.value(QLatin1String("x")), QJsonValue(banks[i].x * 20));
+        QCOMPARE(bank.value(QLatin1String("y")), QJsonValue(banks[i].y * 20));
+        const int at = int(r.calls.indexOf(bank));
+        QVERIFY(at > previous);
+        previous = at;
+        if (i == 3)
+            QVERIFY(ops.mid(0, at).contains(QStringLiteral("newpage")));
+        else if (i == 2)
+            QVERIFY(!ops.mid(0, at).contains(QStringLiteral("newpage")));
+    }
+}
+
+void TestCliRender::batchPdf()
+{
+    if (pdftotextProgram().isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    TempProgramFolder folder;
+    const QString pdf = folder.path(QStringLiteral("batch.pdf"));
+    const Result r = run({"--batch", "--pdf", pdf}, batchOfFive());
+    QCOMPARE(r.exitCode, 0);
+    const QList<PdfPage> pages = readPdfWords(pdf);
+    QCOMPARE(pages.size(), 2);
+    auto banksOn = [](const PdfPage& page) {
+        QStringList numbers;
+        for (int i = 0; i + 1 < page.words.size(); ++i) {
+            if (page.words.at(i).text == QLatin1String("Bank"))
+                numbers << page.words.at(i + 1).text;
+        }
+        numbers.sort();
+        return numbers;
+    };
+    QCOMPARE(banksOn(pages.at(0)), (QStringList{"1", "2", "3"}));
+    QCOMPARE(banksOn(pages.at(1)), (QStringList{"4", "5"}));
+}
+
 void TestCliRender::failures_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -246,6 +313,19 @@ void TestCliRender::failures_data()
         << "render";
     QTest::newRow("option without value")
         << QStringList{"--offset"} << sampleOrder << 2 << "render";
+    QTest::newRow("batch at an offset")
+        << QStringList{"--batch", "--offset", "101"} << batchOfFive() << 2 << "render";
+    QTest::newRow("batch of a test page")
+        << QStringList{"--test-page", "1", "--batch"} << batchOfFive() << 2 << "render";
+    QTest::newRow("batch of one object")
+        << QStringList{"--batch"} << sampleOrder << 1 << "an array of orders";
+    QTest::newRow("empty batch") << QStringList{"--batch"} << QByteArray("[]") << 1
+                                 << "an array of orders";
+    QTest::newRow("batch with a wrong second order")
+        << QStringList{"--batch"} << QByteArray(R"([{"Atut_Nev": "A"}, {"Osszeg": "1"}])") << 1
+        << "Order 2: Field 'Osszeg' not found";
+    QTest::newRow("batch with a number for an order")
+        << QStringList{"--batch"} << QByteArray("[7]") << 1 << "Order 1: an object is expected";
 }
 
 void TestCliRender::failures()

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <optional>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void readRefusesWhatIsNoTableFile();
     void errorsAndWrongCalls_data();
     void errorsAndWrongCalls();
+    void readsWithLittleMemory();
 };
 
 void TestStoreCli::initTestCase()
@@ -520,6 +522,30 @@ void TestStoreCli::errorsAndWrongCalls()
         QCOMPARE(r.err, error);
     QVERIFY(r.out.isEmpty());
     QCOMPARE(folder.readFile(QStringLiteral("x.DB")), content); // never written over
+}
+
+void TestStoreCli::readsWithLittleMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer reserves more address space than the limit leaves");
+#endif
+    const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+    if (prlimit.isEmpty())
+        QSKIP("prlimit (util-linux) is not installed");
+    TempProgramFolder folder;
+    const QString file = folder.paths().OrderFile;
+    QCOMPARE(cli({"create", "orders", file}).exitCode, 0);
+    QCOMPARE(cli({"add-order", file}, R"({"Atut_Nev": "Kiss"})").exitCode, 0);
+
+    // A small table is read within a few hundred megabytes of address space, whatever the
+    // largest table the reader accepts.
+    QProcess p;
+    p.start(prlimit, {QStringLiteral("--as=500000000"), qEnvironmentVariable("ZORBATIN_CLI"),
+                      QStringLiteral("count"), file});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(p.readAllStandardOutput().trimmed(), QByteArray("1"));
 }
 
 QTEST_GUILESS_MAIN(TestStoreCli)

@@ -1,5 +1,6 @@
-// zorbatin-cli render: prints an order (or a test page) with the program's layout, onto a
-// recording device whose calls are written out as JSON lines, or into a PDF file.
+// zorbatin-cli render: prints an order, a batch of orders as the collector is printed, or a
+// test page with the program's layout, onto a recording device whose calls are written out as
+// JSON lines, or into a PDF file.
 
 #include "cli.h"
 #include "orderjson.h"
@@ -7,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/pdfprintsystem.h"
 #include "platform/recordingprintsystem.h"
+#include "printing/batchprint.h"
 #include "printing/formprinter.h"
 #include "printing/layout.h"
 #include "printing/testpage.h"
@@ -22,7 +24,7 @@
 
 namespace {
 
-const char kUsage[] = "render [--settings INI] [--device HPX,VPX,HMM,VMM] [--offset MM] "
+const char kUsage[] = "render [--settings INI] [--device HPX,VPX,HMM,VMM] [--offset MM | --batch] "
                       "[--test-page TYPE] [--pdf FILE]";
 
 // A message box of the printer (an unusable printer) becomes a line on standard error.
@@ -72,6 +74,7 @@ struct RenderCall {
     int offset = 0;
     bool offsetGiven = false;
     std::optional<int> testPage;
+    bool batch = false;
     QString pdfFile;
 };
 
@@ -80,6 +83,10 @@ std::optional<RenderCall> parse(const QStringList& args)
     RenderCall call;
     for (int i = 0; i < args.size(); ++i) {
         const QString& option = args.at(i);
+        if (option == QLatin1String("--batch")) {
+            call.batch = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             return std::nullopt;
         const QString value = args.at(++i);
@@ -109,8 +116,10 @@ std::optional<RenderCall> parse(const QStringList& args)
             return std::nullopt;
         }
     }
-    // A PDF file has the metrics of its paper; a test page stands at the top of its sheet.
-    if ((call.deviceGiven && !call.pdfFile.isEmpty()) || (call.offsetGiven && call.testPage))
+    // A PDF file has the metrics of its paper; a test page stands at the top of its sheet; a
+    // batch places its orders on the sheets itself.
+    if ((call.deviceGiven && !call.pdfFile.isEmpty()) || (call.offsetGiven && call.testPage) ||
+        (call.batch && (call.offsetGiven || call.testPage)))
         return std::nullopt;
     return call;
 }
@@ -151,7 +160,12 @@ int renderCommand(const QStringList& args)
     }
 
     TOrderRecord order;
-    if (!call->testPage) {
+    std::vector<TOrderRecord> batch;
+    if (call->batch) {
+        QString error;
+        if (!ordersFromJson(cliReadStandardInput(), &batch, &error))
+            return cliFail(error);
+    } else if (!call->testPage) {
         QJsonObject json;
         QString error;
         if (!parseJsonObject(cliReadStandardInput(), &json, &error) ||
@@ -190,6 +204,11 @@ int renderCommand(const QStringList& args)
         options.FontName = settings.FontName;
         options.FontSize = settings.FontSize;
         printed = PrintTestPage(printer, options, settings, &error);
+    } else if (call->batch) {
+        // Batch printing keeps the paper and the cell rule of the last form-type choice; here
+        // that of a new order of the default type.
+        ApplyFormTypeToPrinter(printer, settings.NyomtTipus, settings);
+        printed = PrintBatch(printer, batch, settings, QString(), &error);
     } else {
         ApplyFormTypeToPrinter(printer, order.AtutTipus, settings);
         printed = printOrderAt(printer, order, settings, call->offset, &error);

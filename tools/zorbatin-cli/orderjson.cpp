@@ -2,6 +2,7 @@
 
 #include "store/orderrecord.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
@@ -29,23 +30,57 @@ bool wholeNumber(const QJsonValue& value, double maximum, double* number)
     return true;
 }
 
+bool parseJson(const QByteArray& input, QJsonDocument* doc, QString* error)
+{
+    QJsonParseError parseError;
+    *doc = QJsonDocument::fromJson(input, &parseError);
+    if (parseError.error == QJsonParseError::NoError)
+        return true;
+    *error = QStringLiteral("Invalid JSON: %1 (at offset %2)")
+                 .arg(parseError.errorString())
+                 .arg(parseError.offset);
+    return false;
+}
+
 } // namespace
 
 bool parseJsonObject(const QByteArray& input, QJsonObject* object, QString* error)
 {
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(input, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        *error = QStringLiteral("Invalid JSON: %1 (at offset %2)")
-                     .arg(parseError.errorString())
-                     .arg(parseError.offset);
+    QJsonDocument doc;
+    if (!parseJson(input, &doc, error))
         return false;
-    }
     if (!doc.isObject()) {
         *error = QStringLiteral("Invalid JSON: an object is expected");
         return false;
     }
     *object = doc.object();
+    return true;
+}
+
+bool ordersFromJson(const QByteArray& input, std::vector<TOrderRecord>* orders, QString* error)
+{
+    QJsonDocument doc;
+    if (!parseJson(input, &doc, error))
+        return false;
+    if (!doc.isArray() || doc.array().isEmpty()) {
+        *error = QStringLiteral("Invalid JSON: an array of orders is expected");
+        return false;
+    }
+    const QJsonArray array = doc.array();
+    orders->clear();
+    orders->reserve(size_t(array.size()));
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        TOrderRecord order;
+        QString orderError;
+        if (!array.at(i).isObject()) {
+            orderError = QStringLiteral("an object is expected");
+        } else if (orderFromJson(array.at(i).toObject(), &order, &orderError)) {
+            orders->push_back(order);
+            continue;
+        }
+        *error = QStringLiteral("Order %1: %2").arg(i + 1).arg(orderError);
+        return false;
+    }
     return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include "store/fielddef.h"
 
+#include <vector>
+
 class QVariant;
 
 struct TOrderRecord;
@@ -21,6 +23,10 @@ bool parseJsonObject(const QByteArray& input, QJsonObject* object, QString* erro
 // the table. Another key fails with "Field '<key>' not found"; a value of the wrong kind, or a
 // number that is not a whole number in its field's range, with "Invalid value for field '<key>'".
 bool orderFromJson(const QJsonObject& json, TOrderRecord* order, QString* error);
+
+// The input as a JSON array of at least one such object, each read as orderFromJson reads it;
+// the first that fails gives "Order <n>: <its error>".
+bool ordersFromJson(const QByteArray& input, std::vector<TOrderRecord>* orders, QString* error);
 
 // Writing JSON as the commands print it.
 void appendJsonString(QByteArray& out, const QString& text);
