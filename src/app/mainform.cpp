@@ -86,6 +86,8 @@ TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_ap
     m_keres = std::make_unique<TKeresForm>(m_app.dm.MTable, m_app.messages, m_app.desktop,
                                            m_talloz.get());
     m_talloz->setSearchRunner([this] { m_app.dialogs.exec(*m_keres); });
+    // Each hit is the highlighted row of the list while the dialog stays open.
+    connect(m_keres.get(), &TKeresForm::cursorMoved, m_talloz.get(), &TTallozForm::showCursorRow);
     m_batch = std::make_unique<BatchPrintFlow>(m_app.settings, m_app.paths, m_app.dm,
                                                *m_app.printer, m_app.messages, this);
 }

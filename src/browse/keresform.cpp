@@ -143,6 +143,7 @@ void TKeresForm::FormActivate()
 {
     m_Button1->setText(kSearch);
     m_orders.first();
+    Q_EMIT cursorMoved();
     m_KeresendoCB->setFocus();
 }
 
@@ -152,6 +153,7 @@ void TKeresForm::KeresendoCBChange()
     // A new text is a fresh search from the first listed order, also after a search that
     // found nothing and left the last listed order current.
     m_orders.first();
+    Q_EMIT cursorMoved();
     m_Button1->setText(kSearch);
 }
 
@@ -169,7 +171,9 @@ void TKeresForm::Button1Click()
     const bool continued = m_Button1->text() != kSearch;
     const OrderSearch::Start start =
         continued ? OrderSearch::Start::AfterCurrent : OrderSearch::Start::Current;
-    if (OrderSearch::Step(m_orders, m_KeresendoCB->text(), tickedFields(), start)) {
+    const bool found = OrderSearch::Step(m_orders, m_KeresendoCB->text(), tickedFields(), start);
+    Q_EMIT cursorMoved();
+    if (found) {
         m_Button1->setText(kSearchOn);
         return;
     }

@@ -31,6 +31,10 @@ public:
 
     void setVisible(bool visible) override;
 
+Q_SIGNALS:
+    // The dialog moved the order table's cursor; the browse window shows the new current row.
+    void cursorMoved();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -120,6 +120,9 @@ TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget*
     heading->setSectionsClickable(true);
     heading->setHighlightSections(false);
     heading->setFixedHeight(18);
+    // Headings start at the left, as the cells do, so that a heading wider than its column
+    // shows its beginning.
+    heading->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     heading->setStretchLastSection(false);
     const std::array<int, OrderTableModel::ColumnCount> widths = columnWidths(*m_tsDBGrid1);
     for (int c = 0; c < OrderTableModel::ColumnCount; ++c) {

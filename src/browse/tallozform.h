@@ -62,6 +62,10 @@ public:
 
     void done(int result) override;
 
+    // Selects and shows the table's current row in the list: called whenever something else
+    // (the search dialog) moved the table's cursor.
+    void showCursorRow();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,8 +77,6 @@ private:
     // The table changed its rows, filter or cursor: the list shows it and the row-change steps
     // run.
     void showTable();
-    // Selects and shows the table's current row in the list.
-    void showCursorRow();
     void gridRowSelected(int row);
     void moveCursor(bool (MemTable::*move)());
 

@@ -4,6 +4,7 @@
 
 #include "app/mainform.h"
 #include "app/zorbatin.h"
+#include "browse/keresform.h"
 #include "browse/ordertablemodel.h"
 #include "browse/tallozform.h"
 #include "entry/adatbeform.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -166,6 +168,7 @@ private Q_SLOTS:
     void deletion();
     void closingKeepsTheChosenOrder();
     void searchOnActivation();
+    void searchHitsShownWhileTheDialogIsOpen();
     void reprint_data();
     void reprint();
     void emptyTableIsNotBrowsed();
@@ -498,6 +501,58 @@ void TestTallozForm::searchOnActivation()
     QCOMPARE(runs, 2);
     QCOMPARE(b.selectedId(), 3);
     b.form->done(QDialog::Accepted);
+}
+
+// Through the main window's search command: every hit is the highlighted row of the list while
+// the search dialog is still open, and the end of the list highlights the last listed order.
+void TestTallozForm::searchHitsShownWhileTheDialogIsOpen()
+{
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"),
+                             "[PrinterSetting]\r\nDefaultPrinter=Recording\r\n"
+                             "[Main]\r\nNapTippje=0\r\n"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
+    {
+        TDM dm(folder.paths());
+        storeOrders(dm, {{today, QStringLiteral("Ábel Anna")},
+                         {today, QStringLiteral("Nagy Béla")},
+                         {today, QStringLiteral("ÁBEL Kft.")},
+                         {today, QStringLiteral("Szabó Éva")}});
+    }
+    ScriptedMessages messages;
+    RecordingDesktop desktop;
+    ScriptedDialogs dialogs;
+    RecordingPrintSystem printSystem;
+    Zorbatin app(folder.paths(), messages, desktop, dialogs, printSystem);
+    TMainForm main(app);
+    main.FormActivate();
+
+    QList<int> highlighted; // the list's selected ID after each press
+    auto selectedId = [&main] {
+        auto* grid = main.browseWindow().findChild<QTableView*>(QStringLiteral("tsDBGrid1"));
+        const QModelIndexList rows = grid->selectionModel()->selectedRows(0);
+        return rows.size() == 1 ? rows.first().data().toInt() : -1;
+    };
+    dialogs.on(QStringLiteral("TTallozForm"), [](QDialog& d) {
+        static_cast<TTallozForm&>(d).FormActivate(); // opens the search dialog
+        return int(QDialog::Accepted);
+    });
+    dialogs.on(QStringLiteral("TKeresForm"), [&](QDialog& d) {
+        auto& k = static_cast<TKeresForm&>(d);
+        k.FormActivate();
+        k.findChild<QLineEdit*>(QStringLiteral("KeresendoCB"))->setText(QStringLiteral("ábel"));
+        for (int press = 0; press < 3; ++press) {
+            k.Button1Click();
+            highlighted << selectedId();
+        }
+        return int(QDialog::Rejected);
+    });
+    main.Keress1Click();
+
+    QVERIFY2(dialogs.unhandled.isEmpty(), qPrintable(dialogs.unhandled.join(u',')));
+    QCOMPARE(highlighted, QList<int>({0, 2, 3}));
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().text, QStringLiteral("A keresés végetért!"));
 }
 
 void TestTallozForm::reprint_data()
