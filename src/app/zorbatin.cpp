@@ -1,5 +1,6 @@
 #include "app/zorbatin.h"
 
+#include "platform/filedialogs.h"
 #include "platform/fontchooser.h"
 #include "printing/formprinter.h"
 
@@ -8,7 +9,8 @@
 Zorbatin::Zorbatin(const Paths& paths, Messages& messages, Desktop& desktop, DialogRunner& dialogs,
                    PrintSystem& printSystem)
     : paths(paths), dm(paths), messages(messages), desktop(desktop), dialogs(dialogs),
-      printSystem(printSystem), fonts(std::make_unique<QtFontChooser>())
+      printSystem(printSystem), fonts(std::make_unique<QtFontChooser>()),
+      files(std::make_unique<QtFileDialogs>())
 {
 }
 

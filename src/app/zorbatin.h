@@ -11,6 +11,7 @@
 
 class Desktop;
 class DialogRunner;
+class FileDialogs;
 class FontChooser;
 class PrintSystem;
 class TFormPrinter;
@@ -33,6 +34,7 @@ struct Zorbatin {
     PrintSystem& printSystem;
     std::unique_ptr<TFormPrinter> printer; // created once the settings are loaded
     std::unique_ptr<FontChooser> fonts;    // the real font dialog; tests may put in another
+    std::unique_ptr<FileDialogs> files;    // the real file dialogs; tests may put in others
 };
 
 // Two copies over one program folder would each rewrite whole tables and lose each other's

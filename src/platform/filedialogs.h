@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The file dialogs behind an interface, so that tests answer them from a script instead of
+// waiting for a person. Filters are in Qt's form: "CSV állomány (*.CSV)".
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // The chosen file, or empty when the user cancels. An existing file is chosen only after
+    // the dialog's overwrite question.
+    virtual QString getSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                                    const QString& filter) = 0;
+    // The chosen existing file, or empty when the user cancels.
+    virtual QString getOpenFileName(QWidget* parent, const QString& title, const QString& folder,
+                                    const QString& filter) = 0;
+};
+
+class QtFileDialogs final : public FileDialogs {
+public:
+    QString getSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                            const QString& filter) override;
+    QString getOpenFileName(QWidget* parent, const QString& title, const QString& folder,
+                            const QString& filter) override;
+};
+
+// Answers with the next scripted file name (none left: cancelled) and records what was asked.
+class ScriptedFileDialogs final : public FileDialogs {
+public:
+    struct Asked {
+        bool save;
+        QString title;
+        QString start; // the suggested name or the starting folder
+        QString filter;
+    };
+
+    QString getSaveFileName(QWidget*, const QString& title, const QString& suggested,
+                            const QString& filter) override
+    {
+        return answer({true, title, suggested, filter});
+    }
+    QString getOpenFileName(QWidget*, const QString& title, const QString& folder,
+                            const QString& filter) override
+    {
+        return answer({false, title, folder, filter});
+    }
+
+    QStringList answers;
+    QList<Asked> asked;
+
+private:
+    QString answer(const Asked& question)
+    {
+        asked.append(question);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
