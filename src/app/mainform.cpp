@@ -9,9 +9,11 @@
 #include "browse/tallozform.h"
 #include "entry/adatbeform.h"
 #include "exchange/backup.h"
+#include "exchange/exportfile.h"
 #include "options/optform.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
+#include "platform/filedialogs.h"
 #include "platform/messages.h"
 #include "platform/windowplacement.h"
 #include "printing/batchprint.h"
@@ -169,9 +171,13 @@ void TMainForm::buildMenu()
     eszkozok->addSeparator();
     QMenu* export_ = eszkozok->addMenu(QStringLiteral("Adatok Exportálása"));
     export_->menuAction()->setStatusTip(QStringLiteral("|Exportálás állományba (TXT,ADT)"));
-    pending(export_, QStringLiteral("Adatbázis tabulált elválasztású CSV állományba"), {}, {})
-        ->setData(1);
-    pending(export_, QStringLiteral("Adatbázisállományról másolat készítése"), {}, {})->setData(2);
+    auto exportItem = [this, export_](const QString& caption, int tag) {
+        QAction* a = export_->addAction(caption);
+        a->setData(tag);
+        connect(a, &QAction::triggered, this, [this, a] { AdatbzisExportls1Click(*a); });
+    };
+    exportItem(QStringLiteral("Adatbázis tabulált elválasztású CSV állományba"), 1);
+    exportItem(QStringLiteral("Adatbázisállományról másolat készítése"), 2);
     pending(eszkozok, QStringLiteral("Adatok Importálása..."), {}, {});
 
     QMenu* sugo = menuBar()->addMenu(QStringLiteral("Súgó"));
@@ -531,6 +537,45 @@ void TMainForm::CsoportosnyomtatsaGyjtbl1Click()
         m_batchRunning = false;
     });
     m_batch->CsoportosnyomtatsaGyjtbl1Click();
+}
+
+void TMainForm::AdatbzisExportls1Click(const QAction& item)
+{
+    const bool csv = item.data().toInt() == 1;
+    const QString chosen = m_app.files->getSaveFileName(
+        this, QString(item.text()).remove(QLatin1Char('&')).left(40), QString(),
+        csv ? QStringLiteral("CSV állomány (*.CSV)") : QStringLiteral("Eredeti DB file (*.DB)"));
+    if (chosen.isEmpty())
+        return;
+    // Neither export may land on the program's own data files: the data would be lost.
+    if (isLiveDataFile(chosen, m_app.paths)) {
+        m_app.messages.error(
+            QStringLiteral("HIBA"),
+            csv ? exportOverDataFileText(chosen)
+                : QStringLiteral(
+                      "Az Zorbatin program adat könyvtárába nem archiválható az adatbázis!"));
+        return;
+    }
+    QString error;
+    if (csv) {
+        m_app.messages.show(
+            QStringLiteral("Figyelmeztetés"),
+            QStringLiteral("Figyelem!\r Az Export funkció nem tárol minden adatot, csak a "
+                           "feldolgozás szempontjából a legszükségesebbeket!\r Teljes értékű "
+                           "adatmentéshez használja a Biztonsági mentés menüpontot."),
+            Messages::Icon::Warning);
+        if (!writeExportFile(m_app.dm.MTable, chosen, &error))
+            m_app.messages.error(QStringLiteral("HIBA"), exportFailedText(chosen, error));
+        return;
+    }
+    // A user who believes there is a copy must hear that there is none.
+    if (!copyDataFile(m_app.paths.OrderFile, chosen, true, &error))
+        m_app.messages.error(
+            QStringLiteral("HIBA"),
+            QStringLiteral("Az adatbázisról a másolat nem készült el: a(z) %1 állomány nem jött "
+                           "létre.\r%2\r\rHa az állomány korábban már létezett, változatlanul "
+                           "megmaradt.")
+                .arg(QDir::toNativeSeparators(chosen), error));
 }
 
 void TMainForm::Sg2Click()

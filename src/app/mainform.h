@@ -40,6 +40,8 @@ public:
     void Tallzsakinyomtatottakkzt1Click();   // browse, from the menu
     void Keress1Click();                     // browse with the search dialog open
     void CsoportosnyomtatsaGyjtbl1Click();   // batch printing from the collector
+    // Export by the item's tag: 1 the tab-separated file, 2 a copy of the order file.
+    void AdatbzisExportls1Click(const QAction& item);
     void Naptippje1Click();
     void Sg2Click();
     void openWebPage(int tag);

@@ -13,8 +13,8 @@ QString normalised(const QString& path)
     return QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath());
 }
 
-// The same file, by name without regard to letter case (as on the systems the program's data
-// come from), or by its real location when both exist (links, differing spellings).
+} // namespace
+
 bool sameFile(const QString& a, const QString& b)
 {
     if (normalised(a).compare(normalised(b), Qt::CaseInsensitive) == 0)
@@ -24,19 +24,23 @@ bool sameFile(const QString& a, const QString& b)
     return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
-} // namespace
-
-bool copyDataFile(const QString& source, const QString& target, bool overwrite)
+bool copyDataFile(const QString& source, const QString& target, bool overwrite, QString* errorText)
 {
     if (!overwrite && QFileInfo::exists(target))
         return false;
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (errorText)
+            *errorText = in.errorString();
         return false;
+    }
     const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
+    if (in.error() != QFileDevice::NoError) {
+        if (errorText)
+            *errorText = in.errorString();
         return false;
-    return writeFileSafely(target, bytes);
+    }
+    return writeFileSafely(target, bytes, errorText);
 }
 
 void MonthlyDataCopy(const Paths& paths, const QDate& today)

@@ -30,7 +30,14 @@ bool isLiveOrderFile(const QString& chosen, const Paths& paths);
 // party or settings file), letter case ignored.
 bool backupOverwritesLiveFile(const QString& chosen, const Paths& paths);
 
+// True when a and b name the same file: by name without regard to letter case (as on the
+// systems the program's data come from), or by its real location when both exist (links,
+// differing spellings).
+bool sameFile(const QString& a, const QString& b);
+
 // Copies source to target byte for byte. Without overwrite an existing target is kept and the
 // copy fails. The target is written safely: after a crash it is either complete or absent
-// (or, when overwriting, its old self).
-bool copyDataFile(const QString& source, const QString& target, bool overwrite);
+// (or, when overwriting, its old self). A failure to read or write sets errorText to the
+// system's reason.
+bool copyDataFile(const QString& source, const QString& target, bool overwrite,
+                  QString* errorText = nullptr);

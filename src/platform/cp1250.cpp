@@ -44,12 +44,16 @@ QByteArray encodeWindows1250(QStringView text)
     }();
     QByteArray bytes;
     bytes.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80)
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80) {
             bytes.append(char(u));
-        else
-            bytes.append(reverse.value(u, '?'));
+            continue;
+        }
+        // A character beyond the 16-bit range (two units) is one character: one '?'.
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        bytes.append(reverse.value(u, '?'));
     }
     return bytes;
 }

@@ -9,5 +9,5 @@
 // list files, the import and export files and old table texts are written. Qt has no codec
 // for it without ICU, so the program carries its own table.
 QString decodeWindows1250(QByteArrayView bytes);
-// Characters the code page cannot hold become '?'.
+// Each character the code page cannot hold becomes one '?'.
 QByteArray encodeWindows1250(QStringView text);
