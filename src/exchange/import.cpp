@@ -25,27 +25,54 @@ int fail(QString* errorText, const QString& text)
     return -1;
 }
 
+// The fields each column and default of a packet type goes to, looked up once per import.
+struct Targets {
+    QList<int> columns; // field of each column; -1: not stored as text (KozlHIVSZ)
+    QList<std::pair<int, QVariant>> fixed; // defaults every row gets
+    int kozlHivsz = -1;
+    QString missing; // the name of a field the table lacks
+};
+
+Targets targets(const MemTable& table, ImportPacket packet, bool printed)
+{
+    Targets t;
+    auto index = [&](const char* name) {
+        const int f = table.fieldIndex(QLatin1String(name));
+        if (f < 0 && t.missing.isEmpty())
+            t.missing = QLatin1String(name);
+        return f;
+    };
+    if (packet == ImportPacket::Transfers) {
+        for (int c = 0; c < int(std::size(kTransferFields)); ++c)
+            t.columns.append(c == kKozlHivszColumn ? -1 : index(kTransferFields[c]));
+        t.kozlHivsz = index("KozlHIVSZ");
+        t.fixed = {{index("NyomtPld"), QVariant(printed ? 1 : 0)},
+                   {index("NyomtUtolso"), QVariant(kNeverPrinted)},
+                   {index("AtutTipus"), QVariant(4)}};
+    } else {
+        for (const char* field : kPartyFields)
+            t.columns.append(index(field));
+        t.fixed = {{index("RecTipus"), QVariant(packet == ImportPacket::Payers ? 1 : 2)}};
+    }
+    return t;
+}
+
 // Fills the row being appended from one line of the set.
-bool fillRow(MemTable& table, const QStringList& values, ImportPacket packet, bool printed,
+bool fillRow(MemTable& table, const Targets& t, const QStringList& values,
              const QVariant& kozlHivsz)
 {
     bool ok = true;
-    if (packet == ImportPacket::Transfers) {
-        for (int c = 0; c < int(std::size(kTransferFields)); ++c) {
-            if (c == kKozlHivszColumn)
-                continue;
-            ok = ok && table.setText(QLatin1String(kTransferFields[c]), values.at(c));
-        }
-        ok = ok && table.setValue(QStringLiteral("KozlHIVSZ"), kozlHivsz);
-        ok = ok && table.setInteger(QStringLiteral("NyomtPld"), printed ? 1 : 0);
-        ok = ok && table.setDateTime(QStringLiteral("NyomtUtolso"), kNeverPrinted);
-        ok = ok && table.setInteger(QStringLiteral("AtutTipus"), 4);
-    } else {
-        for (int c = 0; c < int(values.size()); ++c)
-            ok = ok && table.setText(QLatin1String(kPartyFields[c]), values.at(c));
-        ok = ok &&
-             table.setInteger(QStringLiteral("RecTipus"), packet == ImportPacket::Payers ? 1 : 2);
+    for (int c = 0; c < int(t.columns.size()); ++c) {
+        // A null QString would make the field null; an empty value is an empty text.
+        if (t.columns[c] >= 0)
+            ok = ok && table.setValue(
+                           t.columns[c],
+                           QVariant(values[c].isNull() ? QString(QLatin1String("")) : values[c]));
     }
+    if (t.kozlHivsz >= 0)
+        ok = ok && table.setValue(t.kozlHivsz, kozlHivsz);
+    for (const auto& [field, value] : t.fixed)
+        ok = ok && table.setValue(field, value);
     return ok;
 }
 
@@ -103,10 +130,12 @@ int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed
 
     const bool orders = packet == ImportPacket::Transfers;
     MemTable& table = orders ? dm.MTable : dm.Felek_MTable;
+    const Targets t = targets(table, packet, printed);
+    if (!t.missing.isEmpty())
+        return fail(errorText, QStringLiteral("Field '%1' not found").arg(t.missing));
     QList<QVariant> appended;
     for (int r = 0; r < set.recordCount(); ++r) {
-        if (!table.append() || !fillRow(table, set.record(r), packet, printed, kozlHivsz[r]) ||
-            !table.post()) {
+        if (!table.append() || !fillRow(table, t, set.record(r), kozlHivsz[r]) || !table.post()) {
             const QString reason = table.errorString();
             table.cancel();
             removeRows(table, appended);

@@ -141,8 +141,9 @@ bool ImpDSet::open()
         m_error = QStringLiteral("Az állomány túl nagy az importáláshoz: %1").arg(m_fileName);
         return false;
     }
-    // Read in pieces up to the cap: a size the file system reports is not trusted.
+    // Read in pieces up to the cap: the size the file system reports is only a hint.
     QByteArray bytes;
+    bytes.reserve(qsizetype(file.size()));
     while (!file.atEnd()) {
         const QByteArray piece = file.read(1 << 20);
         if (piece.isEmpty() && file.error() != QFileDevice::NoError) {
