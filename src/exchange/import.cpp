@@ -50,24 +50,26 @@ Targets targets(const MemTable& table, ImportPacket packet, bool printed)
                    {index("NyomtUtolso"), QVariant(kNeverPrinted)},
                    {index("AtutTipus"), QVariant(4)}};
     } else {
-        for (const char* field : kPartyFields)
-            t.columns.append(index(field));
+        const qsizetype columns = importColumns(packet).size(); // the beneficiary packet: 2
+        for (qsizetype c = 0; c < columns; ++c)
+            t.columns.append(index(kPartyFields[c]));
         t.fixed = {{index("RecTipus"), QVariant(packet == ImportPacket::Payers ? 1 : 2)}};
     }
     return t;
 }
 
 // Fills the row being appended from one line of the set.
-bool fillRow(MemTable& table, const Targets& t, const QStringList& values,
+bool fillRow(MemTable& table, const Targets& t, const ImpDSet& set, int row,
              const QVariant& kozlHivsz)
 {
     bool ok = true;
     for (int c = 0; c < int(t.columns.size()); ++c) {
+        if (t.columns[c] < 0)
+            continue;
         // A null QString would make the field null; an empty value is an empty text.
-        if (t.columns[c] >= 0)
-            ok = ok && table.setValue(
-                           t.columns[c],
-                           QVariant(values[c].isNull() ? QString(QLatin1String("")) : values[c]));
+        const QString value = set.value(row, c);
+        ok = ok && table.setValue(t.columns[c],
+                                  QVariant(value.isNull() ? QString(QLatin1String("")) : value));
     }
     if (t.kozlHivsz >= 0)
         ok = ok && table.setValue(t.kozlHivsz, kozlHivsz);
@@ -135,7 +137,7 @@ int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed
         return fail(errorText, QStringLiteral("Field '%1' not found").arg(t.missing));
     QList<QVariant> appended;
     for (int r = 0; r < set.recordCount(); ++r) {
-        if (!table.append() || !fillRow(table, t, set.record(r), kozlHivsz[r]) || !table.post()) {
+        if (!table.append() || !fillRow(table, t, set, r, kozlHivsz[r]) || !table.post()) {
             const QString reason = table.errorString();
             table.cancel();
             removeRows(table, appended);

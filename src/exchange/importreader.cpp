@@ -14,14 +14,6 @@ bool isSkipped(QChar c)
     return c.unicode() >= 1 && c.unicode() <= 32;
 }
 
-QString trimmedRight(QStringView value)
-{
-    qsizetype end = value.size();
-    while (end > 0 && value[end - 1].unicode() <= 32)
-        --end;
-    return value.first(end).toString();
-}
-
 } // namespace
 
 QString importPacketText(ImportPacket packet)
@@ -66,60 +58,94 @@ QStringList importColumns(ImportPacket packet)
     return {};
 }
 
-QStringList splitImportLine(QStringView line, int columns)
+namespace {
+
+// Appends the places of the line's `columns` values in text to spans (see splitImportLine).
+void cutLine(QStringView text, qsizetype pos, qsizetype n, int columns,
+             std::vector<ImportSpan>& spans)
 {
-    QStringList values;
-    values.reserve(columns);
-    const qsizetype n = line.size();
-    qsizetype pos = 0;
+    auto add = [&](qsizetype start, qsizetype end) {
+        while (end > start && text[end - 1].unicode() <= 32)
+            --end;
+        spans.push_back({start, end - start});
+    };
     for (int c = 0; c < columns; ++c) {
-        while (pos < n && isSkipped(line[pos]))
+        while (pos < n && isSkipped(text[pos]))
             ++pos;
         if (pos >= n) {
-            values.append(QString());
+            spans.push_back({n, 0});
             continue;
         }
-        if (line[pos] == kQuote) {
+        if (text[pos] == kQuote) {
             qsizetype close = pos + 1;
             while (close < n &&
-                   !(line[close] == kQuote && (close + 1 == n || line[close + 1] == kTab)))
+                   !(text[close] == kQuote && (close + 1 == n || text[close + 1] == kTab)))
                 ++close;
             if (close >= n) { // no closing quote: the rest of the line, opening quote and all
-                values.append(trimmedRight(line.sliced(pos)));
+                add(pos, n);
                 pos = n;
                 continue;
             }
-            values.append(trimmedRight(line.sliced(pos + 1, close - pos - 1)));
+            add(pos + 1, close);
             pos = close + 1;
         } else {
             const qsizetype start = pos;
-            while (pos < n && line[pos] != kTab)
+            while (pos < n && text[pos] != kTab)
                 ++pos;
-            values.append(trimmedRight(line.sliced(start, pos - start)));
+            add(start, pos);
         }
         // Whatever follows a closing quote up to the TAB is ignored; the TAB is consumed.
-        while (pos < n && line[pos] != kTab)
+        while (pos < n && text[pos] != kTab)
             ++pos;
         if (pos < n)
             ++pos;
     }
-    return values;
 }
 
-QList<QStringList> parseImportText(QStringView text, int columns)
+// Cuts every line of text; returns the number of lines.
+qsizetype cutText(QStringView text, int columns, std::vector<ImportSpan>& spans)
 {
-    QList<QStringList> rows;
+    qsizetype lines = 0;
     const qsizetype n = text.size();
     qsizetype start = 0;
     while (start < n) {
         qsizetype end = start;
         while (end < n && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
             ++end;
-        rows.append(splitImportLine(text.sliced(start, end - start), columns));
+        cutLine(text, start, end, columns, spans);
+        ++lines;
         if (end < n && text[end] == QLatin1Char('\r') && end + 1 < n &&
             text[end + 1] == QLatin1Char('\n'))
             ++end;
         start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+QStringList splitImportLine(QStringView line, int columns)
+{
+    std::vector<ImportSpan> spans;
+    cutLine(line, 0, line.size(), columns, spans);
+    QStringList values;
+    for (const ImportSpan& s : spans)
+        values.append(line.sliced(s.start, s.length).toString());
+    return values;
+}
+
+QList<QStringList> parseImportText(QStringView text, int columns)
+{
+    std::vector<ImportSpan> spans;
+    const qsizetype lines = cutText(text, columns, spans);
+    QList<QStringList> rows;
+    for (qsizetype r = 0; r < lines; ++r) {
+        QStringList values;
+        for (int c = 0; c < columns; ++c) {
+            const ImportSpan& s = spans[size_t(r * columns + c)];
+            values.append(text.sliced(s.start, s.length).toString());
+        }
+        rows.append(values);
     }
     return rows;
 }
@@ -143,23 +169,27 @@ bool ImpDSet::open()
     }
     // Read in pieces up to the cap: the size the file system reports is only a hint.
     QByteArray bytes;
-    bytes.reserve(qsizetype(file.size()));
-    while (!file.atEnd()) {
-        const QByteArray piece = file.read(1 << 20);
-        if (piece.isEmpty() && file.error() != QFileDevice::NoError) {
+    qsizetype got = 0;
+    for (;;) {
+        if (bytes.size() - got < (1 << 16))
+            bytes.resize(qMax(got + (1 << 20), qsizetype(file.size()) + 1));
+        const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
             m_error = QStringLiteral("Az állomány nem olvasható: %1\r%2")
                           .arg(m_fileName, file.errorString());
             return false;
         }
-        if (piece.isEmpty())
+        if (n == 0)
             break;
-        bytes += piece;
-        if (bytes.size() > MaxFileSize) {
+        got += qsizetype(n);
+        if (got > MaxFileSize) {
             m_error = QStringLiteral("Az állomány túl nagy az importáláshoz: %1").arg(m_fileName);
             return false;
         }
     }
-    m_rows = parseImportText(decodeWindows1250(bytes), int(m_columns.size()));
+    m_text = decodeWindows1250(QByteArrayView(bytes.constData(), got));
+    bytes = QByteArray();
+    m_rowCount = int(cutText(m_text, int(m_columns.size()), m_spans));
     m_error.clear();
     m_open = true;
     return true;
@@ -167,6 +197,22 @@ bool ImpDSet::open()
 
 void ImpDSet::close()
 {
-    m_rows.clear();
+    m_text.clear();
+    m_spans.clear();
+    m_rowCount = 0;
     m_open = false;
+}
+
+QString ImpDSet::value(int row, int column) const
+{
+    const ImportSpan& s = m_spans[size_t(row) * size_t(m_columns.size()) + size_t(column)];
+    return m_text.sliced(s.start, s.length);
+}
+
+QStringList ImpDSet::record(int row) const
+{
+    QStringList values;
+    for (int c = 0; c < int(m_columns.size()); ++c)
+        values.append(value(row, c));
+    return values;
 }

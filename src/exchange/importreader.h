@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <vector>
+
 // The kinds of data the import reads ("adatcsomag"), in the order the wizard lists them.
 enum class ImportPacket { Transfers = 0, Payers = 1, Beneficiaries = 2 };
 
@@ -23,6 +25,12 @@ QStringList splitImportLine(QStringView line, int columns);
 // Splits the decoded text of an import file into records at CR LF, CR or LF. Every line is a
 // record, an empty one too, but the line break that ends the last line does not start another.
 QList<QStringList> parseImportText(QStringView text, int columns);
+
+// Where one value lies in the text it was cut from.
+struct ImportSpan {
+    qsizetype start;
+    qsizetype length;
+};
 
 // The import file as a read-only table of text values, read whole when it is opened: a
 // Windows-1250 file, TAB between the values, no header line.
@@ -44,16 +52,20 @@ public:
     void close();
     bool isOpen() const { return m_open; }
 
-    int recordCount() const { return int(m_rows.size()); }
-    const QStringList& record(int row) const { return m_rows.at(row); }
-    QString value(int row, int column) const { return m_rows.at(row).at(column); }
+    int recordCount() const { return m_rowCount; }
+    QStringList record(int row) const;
+    QString value(int row, int column) const;
 
     QString errorString() const { return m_error; }
 
 private:
     QString m_fileName;
     QStringList m_columns;
-    QList<QStringList> m_rows;
+    // The decoded file and the place of every value in it, row by row: one allocation for the
+    // text instead of one for each value.
+    QString m_text;
+    std::vector<ImportSpan> m_spans;
+    int m_rowCount = 0;
     QString m_error;
     bool m_open = false;
 };
