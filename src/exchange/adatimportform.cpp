@@ -139,6 +139,7 @@ TAdatImportForm::TAdatImportForm(Messages& messages, Desktop& desktop, FileDialo
     m_DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_DBGrid1->setModel(m_model);
     m_DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_DBGrid1->setWordWrap(false); // one line per record, cut at the 100-pixel column
     layout->addWidget(m_DBGrid1, 1);
 
     layout->addLayout(step(
