@@ -8,8 +8,10 @@
 #include "browse/keresform.h"
 #include "browse/tallozform.h"
 #include "entry/adatbeform.h"
+#include "exchange/adatimportform.h"
 #include "exchange/backup.h"
 #include "exchange/exportfile.h"
+#include "exchange/import.h"
 #include "options/optform.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
@@ -92,6 +94,7 @@ TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_ap
     connect(m_keres.get(), &TKeresForm::cursorMoved, m_talloz.get(), &TTallozForm::showCursorRow);
     m_batch = std::make_unique<BatchPrintFlow>(m_app.settings, m_app.paths, m_app.dm,
                                                *m_app.printer, m_app.messages, this);
+    m_import = std::make_unique<TAdatImportForm>(m_app.messages, m_app.desktop, *m_app.files, this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -178,7 +181,8 @@ void TMainForm::buildMenu()
     };
     exportItem(QStringLiteral("Adatbázis tabulált elválasztású CSV állományba"), 1);
     exportItem(QStringLiteral("Adatbázisállományról másolat készítése"), 2);
-    pending(eszkozok, QStringLiteral("Adatok Importálása..."), {}, {});
+    item(eszkozok, QStringLiteral("Adatok Importálása..."), {}, {},
+         &TMainForm::Adatbzisinportlsa1Click);
 
     QMenu* sugo = menuBar()->addMenu(QStringLiteral("Súgó"));
     item(sugo, QStringLiteral("Súgó"), Qt::Key_F1,
@@ -310,6 +314,31 @@ bool TMainForm::event(QEvent* event)
 void TMainForm::showHint(const QString& hint)
 {
     m_panels[2]->setText(longHint(hint));
+}
+
+void TMainForm::Adatbzisinportlsa1Click()
+{
+    m_import->FormActivate();
+    if (m_app.dialogs.exec(*m_import) != QDialog::Accepted)
+        return;
+    const ImpDSet& set = m_import->dataSet();
+    if (!set.isOpen()) {
+        m_app.messages.show(QStringLiteral("Zorbatin - Hiba"), importNotReadableText(),
+                            Messages::Icon::Information);
+        return;
+    }
+    QString error;
+    const int lines = importRecords(m_app.dm, set, ImportPacket(m_import->packetIndex()),
+                                    m_import->printed(), &error);
+    ShowRecordCount();
+    if (lines < 0) {
+        m_app.messages.error(QStringLiteral("Zorbatin - Hiba"), error);
+        return;
+    }
+    m_app.messages.show(
+        QStringLiteral("Zorbatin - Import"),
+        QStringLiteral("Az importálás megtörtént.\rBeolvasott sorok száma: %1").arg(lines),
+        Messages::Icon::Information);
 }
 
 void TMainForm::ShowRecordCount()

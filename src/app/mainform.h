@@ -8,6 +8,7 @@ class QLabel;
 class QAction;
 class BatchPrintFlow;
 class TAdatBeForm;
+class TAdatImportForm;
 class TOptForm;
 class TKeresForm;
 class TTallozForm;
@@ -42,6 +43,7 @@ public:
     void CsoportosnyomtatsaGyjtbl1Click();   // batch printing from the collector
     // Export by the item's tag: 1 the tab-separated file, 2 a copy of the order file.
     void AdatbzisExportls1Click(const QAction& item);
+    void Adatbzisinportlsa1Click(); // import wizard, then the import
     void Naptippje1Click();
     void Sg2Click();
     void openWebPage(int tag);
@@ -53,6 +55,7 @@ public:
     TTallozForm& browseWindow() { return *m_talloz; }
     TKeresForm& searchDialog() { return *m_keres; }
     BatchPrintFlow& batchPrint() { return *m_batch; }
+    TAdatImportForm& importWizard() { return *m_import; }
 
 protected:
     bool event(QEvent* event) override;
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<TTallozForm> m_talloz; // created once, keeps its sort heading and collector box
     std::unique_ptr<TKeresForm> m_keres;   // created once, keeps its text and ticks
     std::unique_ptr<BatchPrintFlow> m_batch;
+    std::unique_ptr<TAdatImportForm> m_import; // created once, keeps its already-printed tick
     bool m_batchRunning = false;
 };
 

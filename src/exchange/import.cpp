@@ -1,0 +1,151 @@
+#include "exchange/import.h"
+
+#include "store/dm.h"
+
+#include <QDate>
+#include <QVariant>
+
+namespace {
+
+// NyomtUtolso of an imported order: 1899-01-01 as a day count from 1899-12-30.
+const double kNeverPrinted = double(QDate(1899, 12, 30).daysTo(QDate(1899, 1, 1)));
+
+const char* const kTransferFields[] = {"MegbizKelt",  "Atut_Bankja",  "Atut_Nev",  "Atut_SzlaSz",
+                                       "Jogos_nev",   "Jogos_SzlaSz", "OSSZEG",    "ErtekNap",
+                                       "BizonylatSz", "KozlHIVSZ",    "Kozlemeny", "Kozl2",
+                                       "AtutOrszK",   "JogosOrszK",   "JogcKod"};
+constexpr int kKozlHivszColumn = 9;
+
+const char* const kPartyFields[] = {"Nev", "SzlaSzam", "Bankja", "Adoszam", "SzemSzam"};
+
+int fail(QString* errorText, const QString& text)
+{
+    if (errorText)
+        *errorText = text;
+    return -1;
+}
+
+// The fields each column and default of a packet type goes to, looked up once per import.
+struct Targets {
+    QList<int> columns; // field of each column; -1: not stored as text (KozlHIVSZ)
+    QList<std::pair<int, QVariant>> fixed; // defaults every row gets
+    int kozlHivsz = -1;
+    QString missing; // the name of a field the table lacks
+};
+
+Targets targets(const MemTable& table, ImportPacket packet, bool printed)
+{
+    Targets t;
+    auto index = [&](const char* name) {
+        const int f = table.fieldIndex(QLatin1String(name));
+        if (f < 0 && t.missing.isEmpty())
+            t.missing = QLatin1String(name);
+        return f;
+    };
+    if (packet == ImportPacket::Transfers) {
+        for (int c = 0; c < int(std::size(kTransferFields)); ++c)
+            t.columns.append(c == kKozlHivszColumn ? -1 : index(kTransferFields[c]));
+        t.kozlHivsz = index("KozlHIVSZ");
+        t.fixed = {{index("NyomtPld"), QVariant(printed ? 1 : 0)},
+                   {index("NyomtUtolso"), QVariant(kNeverPrinted)},
+                   {index("AtutTipus"), QVariant(4)}};
+    } else {
+        const qsizetype columns = importColumns(packet).size(); // the beneficiary packet: 2
+        for (qsizetype c = 0; c < columns; ++c)
+            t.columns.append(index(kPartyFields[c]));
+        t.fixed = {{index("RecTipus"), QVariant(packet == ImportPacket::Payers ? 1 : 2)}};
+    }
+    return t;
+}
+
+// Fills the row being appended from one line of the set.
+bool fillRow(MemTable& table, const Targets& t, const ImpDSet& set, int row,
+             const QVariant& kozlHivsz)
+{
+    bool ok = true;
+    for (int c = 0; c < int(t.columns.size()); ++c) {
+        if (t.columns[c] < 0)
+            continue;
+        // A null QString would make the field null; an empty value is an empty text.
+        const QString value = set.value(row, c);
+        ok = ok && table.setValue(t.columns[c],
+                                  QVariant(value.isNull() ? QString(QLatin1String("")) : value));
+    }
+    if (t.kozlHivsz >= 0)
+        ok = ok && table.setValue(t.kozlHivsz, kozlHivsz);
+    for (const auto& [field, value] : t.fixed)
+        ok = ok && table.setValue(field, value);
+    return ok;
+}
+
+// Takes back the rows appended so far, so that a refused row leaves the table as it was.
+void removeRows(MemTable& table, const QList<QVariant>& ids)
+{
+    for (const QVariant& id : ids) {
+        if (table.locate(QStringLiteral("ID"), id))
+            table.deleteRecord();
+    }
+}
+
+} // namespace
+
+QString importNotReadableText()
+{
+    return QStringLiteral("Hiba az importáláskor. Az importálni kívánt állomány nem megnyitható, "
+                          "vagy nem olvasható.");
+}
+
+QVariant importBoolean(const QString& value, bool* ok)
+{
+    *ok = true;
+    if (value.isEmpty())
+        return {};
+    if (QStringLiteral("False").startsWith(value, Qt::CaseInsensitive))
+        return false;
+    if (QStringLiteral("True").startsWith(value, Qt::CaseInsensitive))
+        return true;
+    *ok = false;
+    return {};
+}
+
+int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed,
+                  QString* errorText)
+{
+    if (!set.isOpen() || set.columns() != importColumns(packet))
+        return fail(errorText, importNotReadableText());
+
+    // Every KozlHIVSZ value is checked before the first row is appended.
+    QList<QVariant> kozlHivsz(set.recordCount());
+    if (packet == ImportPacket::Transfers) {
+        for (int r = 0; r < set.recordCount(); ++r) {
+            bool ok = false;
+            const QString value = set.value(r, kKozlHivszColumn);
+            kozlHivsz[r] = importBoolean(value, &ok);
+            if (!ok)
+                return fail(errorText,
+                            QStringLiteral("A(z) \"%1\" nem érvényes logikai érték a KozlHIVSZ "
+                                           "mező számára (%2. sor).")
+                                .arg(value)
+                                .arg(r + 1));
+        }
+    }
+
+    const bool orders = packet == ImportPacket::Transfers;
+    MemTable& table = orders ? dm.MTable : dm.Felek_MTable;
+    const Targets t = targets(table, packet, printed);
+    if (!t.missing.isEmpty())
+        return fail(errorText, QStringLiteral("Field '%1' not found").arg(t.missing));
+    QList<QVariant> appended;
+    for (int r = 0; r < set.recordCount(); ++r) {
+        if (!table.append() || !fillRow(table, t, set, r, kozlHivsz[r]) || !table.post()) {
+            const QString reason = table.errorString();
+            table.cancel();
+            removeRows(table, appended);
+            return fail(errorText, reason);
+        }
+        appended.append(QVariant(int(table.autoIncHighWater())));
+    }
+    if (!(orders ? dm.SaveOrderTable() : dm.SavePartyTable()))
+        return fail(errorText, dm.errorString());
+    return set.recordCount();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+// The kinds of data the import reads ("adatcsomag"), in the order the wizard lists them.
+enum class ImportPacket { Transfers = 0, Payers = 1, Beneficiaries = 2 };
+
+// The wizard's text for a packet type and the captions of its columns, in file order.
+QString importPacketText(ImportPacket packet);
+QStringList importColumns(ImportPacket packet);
+
+// Cuts one line of an import file into exactly `columns` values: blanks and control
+// characters before a value are skipped (so an unquoted empty value between two TABs does
+// not exist), a value in double quotes ends at a quote followed by a TAB or the end of the
+// line, an unclosed quote runs to the end of the line and keeps its quote, trailing blanks
+// are removed, surplus values are dropped and missing ones are empty.
+QStringList splitImportLine(QStringView line, int columns);
+
+// Splits the decoded text of an import file into records at CR LF, CR or LF. Every line is a
+// record, an empty one too, but the line break that ends the last line does not start another.
+QList<QStringList> parseImportText(QStringView text, int columns);
+
+// Where one value lies in the text it was cut from.
+struct ImportSpan {
+    qsizetype start;
+    qsizetype length;
+};
+
+// The import file as a read-only table of text values, read whole when it is opened: a
+// Windows-1250 file, TAB between the values, no header line.
+//
+// Errors: open() returns false and leaves the reason in errorString(); nothing is shown.
+class ImpDSet {
+public:
+    // A file larger than any real import is refused rather than read into memory.
+    static constexpr qint64 MaxFileSize = qint64(256) * 1024 * 1024;
+
+    void setFileName(const QString& fileName) { m_fileName = fileName; }
+    QString fileName() const { return m_fileName; }
+    // The column captions; the number of them is the number of values cut from each line.
+    // Changes only while closed.
+    void setColumns(const QStringList& captions) { m_columns = captions; }
+    const QStringList& columns() const { return m_columns; }
+
+    bool open();
+    void close();
+    bool isOpen() const { return m_open; }
+
+    int recordCount() const { return m_rowCount; }
+    QStringList record(int row) const;
+    QString value(int row, int column) const;
+
+    QString errorString() const { return m_error; }
+
+private:
+    QString m_fileName;
+    QStringList m_columns;
+    // The decoded file and the place of every value in it, row by row: one allocation for the
+    // text instead of one for each value.
+    QString m_text;
+    std::vector<ImportSpan> m_spans;
+    int m_rowCount = 0;
+    QString m_error;
+    bool m_open = false;
+};

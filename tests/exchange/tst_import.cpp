@@ -1,0 +1,677 @@
+// Import: the reader's cutting of lines, the rows it appends, the wizard, the menu command and
+// zorbatin-cli import.
+
+#include "app/mainform.h"
+#include "app/zorbatin.h"
+#include "exchange/adatimportform.h"
+#include "exchange/import.h"
+#include "exchange/importreader.h"
+#include "platform/cp1250.h"
+#include "platform/desktop.h"
+#include "platform/dialogrunner.h"
+#include "platform/filedialogs.h"
+#include "platform/recordingprintsystem.h"
+#include "scriptedmessages.h"
+#include "store/dm.h"
+#include "store/tablestream.h"
+#include "tempprogramfolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using Rows = QList<QStringList>;
+
+namespace {
+
+// Tables as the program creates them, in a fresh folder.
+struct Store {
+    Store() : dm(folder.paths())
+    {
+        ok = dm.CreateOrderTable() && dm.CreatePartyTable() && dm.OpenOrderTable() &&
+             dm.OpenPartyTable();
+    }
+    QString writeImport(const QByteArray& bytes) const
+    {
+        folder.writeFile(QStringLiteral("import.csv"), bytes);
+        return folder.path(QStringLiteral("import.csv"));
+    }
+    int import(const QByteArray& bytes, ImportPacket packet, bool printed, QString* error)
+    {
+        ImpDSet set;
+        set.setFileName(writeImport(bytes));
+        set.setColumns(importColumns(packet));
+        if (!set.open()) {
+            *error = set.errorString();
+            return -2;
+        }
+        return importRecords(dm, set, packet, printed, error);
+    }
+    // Rows of a table file as saved, read back afresh.
+    int savedRows(const QString& file) const
+    {
+        MemTable table;
+        return TableStream::loadFile(table, file, nullptr) ? table.recordCount() : -1;
+    }
+
+    TempProgramFolder folder;
+    TDM dm;
+    bool ok = false;
+};
+
+// One export line: every value quoted, a TAB after each, CR LF.
+QByteArray exportLine(const QStringList& values)
+{
+    QByteArray line;
+    for (const QString& v : values)
+        line += '"' + encodeWindows1250(v) + "\"\t";
+    return line + "\r\n";
+}
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun cli(const QStringList& args)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("ZORBATIN_CLI"), args);
+    CliRun r;
+    if (!p.waitForStarted() || !p.waitForFinished(30000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+} // namespace
+
+class TestImport : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readerCutsLines_data();
+    void readerCutsLines();
+    void readerReadsWindows1250File();
+    void readerReportsMissingFile();
+    void transferFieldsAndDefaults_data();
+    void transferFieldsAndDefaults();
+    void exportFileColumns();
+    void kozlHivszValues_data();
+    void kozlHivszValues();
+    void badKozlHivszAppendsNothing();
+    void partyPackets_data();
+    void partyPackets();
+    void wizardRereadsOnEveryChange();
+    void wizardQuestionAndHelp();
+    void wizardReportsUnreadableFile();
+    void menuCommandImportsAndCounts_data();
+    void menuCommandImportsAndCounts();
+    void menuCommandReportsBadValue();
+    void cliImport_data();
+    void cliImport();
+    void cliWrongCalls_data();
+    void cliWrongCalls();
+};
+
+void TestImport::readerCutsLines_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<Rows>("rows");
+
+    QTest::newRow("three lines, trailing break")
+        << QByteArray("a\r\nb\r\nc\r\n") << 2 << Rows{{"a", ""}, {"b", ""}, {"c", ""}};
+    QTest::newRow("final empty line is a record")
+        << QByteArray("a\r\nb\r\n\r\n") << 2 << Rows{{"a", ""}, {"b", ""}, {"", ""}};
+    QTest::newRow("last line without break") << QByteArray("a\r\nb") << 1 << Rows{{"a"}, {"b"}};
+    QTest::newRow("empty file") << QByteArray() << 2 << Rows{};
+    QTest::newRow("only a break") << QByteArray("\r\n") << 2 << Rows{{"", ""}};
+    QTest::newRow("CR only") << QByteArray("a\rb\rc") << 1 << Rows{{"a"}, {"b"}, {"c"}};
+    QTest::newRow("LF only") << QByteArray("a\nb\n") << 1 << Rows{{"a"}, {"b"}};
+    QTest::newRow("CR LF then CR is an empty line")
+        << QByteArray("a\r\n\rb") << 1 << Rows{{"a"}, {""}, {"b"}};
+    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << 1 << Rows{{"a"}, {""}, {"b"}};
+    QTest::newRow("unquoted empty value is lost") << QByteArray("a\t\tb") << 2 << Rows{{"a", "b"}};
+    QTest::newRow("quoted empty value") << QByteArray("\"a\"\t\"\"\t\"b\"") << 2 << Rows{{"a", ""}};
+    QTest::newRow("unclosed quote keeps its quote to the end of the line")
+        << QByteArray("\"abc\tdef\r\nx") << 2 << Rows{{"\"abc\tdef", ""}, {"x", ""}};
+    QTest::newRow("quote inside a quoted value")
+        << QByteArray("\"a\"b\"\tc") << 2 << Rows{{"a\"b", "c"}};
+    QTest::newRow("doubled quotes are no escape")
+        << QByteArray("\"a\"\"b\"\tc") << 2 << Rows{{"a\"\"b", "c"}};
+    QTest::newRow("quote inside an unquoted value")
+        << QByteArray("a\"b\tc") << 2 << Rows{{"a\"b", "c"}};
+    QTest::newRow("blanks trimmed") << QByteArray("  a  \t \x01 b \t") << 2 << Rows{{"a", "b"}};
+    QTest::newRow("blanks inside a quote trimmed at the end")
+        << QByteArray("\" a \"\tb") << 2 << Rows{{" a", "b"}};
+    QTest::newRow("surplus values dropped") << QByteArray("a\tb\tc") << 2 << Rows{{"a", "b"}};
+    QTest::newRow("export line") << exportLine({"x", "", "z"}) << 4 << Rows{{"x", "", "z", ""}};
+}
+
+void TestImport::readerCutsLines()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, columns);
+    QFETCH(Rows, rows);
+    QCOMPARE(parseImportText(decodeWindows1250(file), columns), rows);
+}
+
+void TestImport::readerReadsWindows1250File()
+{
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("a.csv"), "\"T\xF5zs\xE9r\"\t\"F\xFBz\"\r\n"));
+    ImpDSet set;
+    set.setFileName(folder.path(QStringLiteral("a.csv")));
+    set.setColumns(importColumns(ImportPacket::Beneficiaries));
+    QVERIFY2(set.open(), qPrintable(set.errorString()));
+    QCOMPARE(set.recordCount(), 1);
+    QCOMPARE(set.record(0), (QStringList{QStringLiteral("Tőzsér"), QStringLiteral("Fűz")}));
+}
+
+void TestImport::readerReportsMissingFile()
+{
+    TempProgramFolder folder;
+    ImpDSet set;
+    set.setFileName(folder.path(QStringLiteral("nincs.csv")));
+    set.setColumns(importColumns(ImportPacket::Payers));
+    QVERIFY(!set.open());
+    QVERIFY(!set.isOpen());
+    QVERIFY(set.errorString().contains(QStringLiteral("nincs.csv")));
+}
+
+void TestImport::transferFieldsAndDefaults_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("into the collector") << false;
+    QTest::newRow("already printed") << true;
+}
+
+void TestImport::transferFieldsAndDefaults()
+{
+    QFETCH(bool, printed);
+    Store s;
+    QVERIFY(s.ok);
+    const QString longName = QString(40, QLatin1Char('N'));
+    QByteArray file = exportLine({"2026.07.01", "OTP", longName, "11773016-11111111", "Nagy Bt.",
+                                  "10400016-22222222", "5490", "2026.07.02", "B12", "TRUE", "első",
+                                  "második", "HU", "DE", "001"});
+    file += "\r\n"; // a line of its own, every value empty
+    QString error;
+    QCOMPARE(s.import(file, ImportPacket::Transfers, printed, &error), 2);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    MemTable& t = s.dm.MTable;
+    QCOMPARE(t.recordCount(), 2);
+    QVERIFY(t.first());
+    const QList<std::pair<const char*, QString>> texts = {{"MegbizKelt", "2026.07.01"},
+                                                          {"Atut_Bankja", "OTP"},
+                                                          {"Atut_Nev", QString(27, 'N')},
+                                                          {"Atut_SzlaSz", "11773016-11111111"},
+                                                          {"Jogos_nev", "Nagy Bt."},
+                                                          {"Jogos_SzlaSz", "10400016-22222222"},
+                                                          {"OSSZEG", "5490"},
+                                                          {"ErtekNap", "2026.07.02"},
+                                                          {"BizonylatSz", "B12"},
+                                                          {"Kozlemeny", QStringLiteral("első")},
+                                                          {"Kozl2", QStringLiteral("második")},
+                                                          {"AtutOrszK", "HU"},
+                                                          {"JogosOrszK", "DE"},
+                                                          {"JogcKod", "001"}};
+    for (const auto& [field, value] : texts)
+        QCOMPARE(t.asText(QLatin1String(field)), value);
+    QCOMPARE(t.value(QStringLiteral("KozlHIVSZ")), QVariant(true));
+    for (int row = 0; row < 2; ++row) {
+        QCOMPARE(t.asInteger(QStringLiteral("NyomtPld")), printed ? 1 : 0);
+        QCOMPARE(t.asDateTime(QStringLiteral("NyomtUtolso")),
+                 double(QDate(1899, 12, 30).daysTo(QDate(1899, 1, 1))));
+        QCOMPARE(t.asInteger(QStringLiteral("AtutTipus")), 4);
+        for (const char* empty : {"Atut_SzemSzam", "VIBER", "FizRendszer", "BankbaLeadva"})
+            QVERIFY2(t.isNull(QLatin1String(empty)), empty);
+        t.next();
+    }
+    QVERIFY(t.last());
+    QVERIFY(t.isNull(QStringLiteral("KozlHIVSZ")));
+    QCOMPARE(t.asText(QStringLiteral("MegbizKelt")), QString());
+    QCOMPARE(s.savedRows(s.folder.paths().OrderFile), 2);
+}
+
+void TestImport::exportFileColumns()
+{
+    // An export line carries the document number and the payment system in columns 13 and 14,
+    // which the transfer packet reads as the two country codes.
+    Store s;
+    QVERIFY(s.ok);
+    const QByteArray file =
+        exportLine({"2010.05.15", "K&H", "Kovács Ödön", "1", "Szűts Éva", "2", "100", "2010.05.16",
+                    "B0001234", "FALSE", "k1", "k2", "B0001234", "VIBER"});
+    QString error;
+    QCOMPARE(s.import(file, ImportPacket::Transfers, false, &error), 1);
+    MemTable& t = s.dm.MTable;
+    QVERIFY(t.first());
+    QCOMPARE(t.asText(QStringLiteral("Atut_Nev")), QStringLiteral("Kovács Ödön"));
+    QCOMPARE(t.asText(QStringLiteral("Jogos_nev")), QStringLiteral("Szűts Éva"));
+    QCOMPARE(t.asText(QStringLiteral("BizonylatSz")), QStringLiteral("B0001234"));
+    QCOMPARE(t.value(QStringLiteral("KozlHIVSZ")), QVariant(false));
+    QCOMPARE(t.asText(QStringLiteral("Kozl2")), QStringLiteral("k2"));
+    QCOMPARE(t.asText(QStringLiteral("AtutOrszK")), QStringLiteral("B0"));
+    QCOMPARE(t.asText(QStringLiteral("JogosOrszK")), QStringLiteral("VI"));
+    QVERIFY(t.isNull(QStringLiteral("FizRendszer")));
+    QCOMPARE(t.asText(QStringLiteral("JogcKod")), QString());
+}
+
+void TestImport::kozlHivszValues_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QVariant>("expected"); // invalid: null; "error": refused
+
+    const QVariant error = QStringLiteral("error");
+    QTest::newRow("empty") << "" << QVariant();
+    QTest::newRow("FALSE") << "FALSE" << QVariant(false);
+    QTest::newRow("f") << "f" << QVariant(false);
+    QTest::newRow("fAl") << "fAl" << QVariant(false);
+    QTest::newRow("TRUE") << "TRUE" << QVariant(true);
+    QTest::newRow("t") << "t" << QVariant(true);
+    QTest::newRow("tRu") << "tRu" << QVariant(true);
+    QTest::newRow("falsey") << "falsey" << error;
+    QTest::newRow("igen") << "igen" << error;
+    QTest::newRow("1") << "1" << error;
+}
+
+void TestImport::kozlHivszValues()
+{
+    QFETCH(QString, value);
+    QFETCH(QVariant, expected);
+    bool ok = false;
+    const QVariant got = importBoolean(value, &ok);
+    if (expected == QVariant(QStringLiteral("error"))) {
+        QVERIFY(!ok);
+        return;
+    }
+    QVERIFY(ok);
+    QCOMPARE(got, expected);
+}
+
+void TestImport::badKozlHivszAppendsNothing()
+{
+    Store s;
+    QVERIFY(s.ok);
+    QString error;
+    QCOMPARE(s.import(exportLine({"a"}), ImportPacket::Transfers, false, &error), 1);
+
+    QByteArray file;
+    for (const char* kozl : {"TRUE", "Igaz", "FALSE"})
+        file += exportLine({"d", "b", "n", "1", "j", "2", "3", "e", "s", kozl});
+    QCOMPARE(s.import(file, ImportPacket::Transfers, false, &error), -1);
+    QVERIFY2(error.contains(QStringLiteral("\"Igaz\"")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("KozlHIVSZ")), qPrintable(error));
+    QCOMPARE(s.dm.MTable.recordCount(), 1);
+    QCOMPARE(s.savedRows(s.folder.paths().OrderFile), 1);
+    // The next ID is the one the refused file would have taken first.
+    QCOMPARE(s.import(exportLine({"b"}), ImportPacket::Transfers, false, &error), 1);
+    QVERIFY(s.dm.MTable.last());
+    QCOMPARE(s.dm.MTable.asInteger(QStringLiteral("ID")), 1);
+}
+
+void TestImport::partyPackets_data()
+{
+    QTest::addColumn<int>("packet");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("values"); // Nev, SzlaSzam, Bankja, Adoszam, SzemSzam
+
+    QTest::newRow("beneficiary, unquoted empty value lost")
+        << 2 << QByteArray("a\t\tb\r\n") << QStringList{"a", "b", "", "", ""};
+    QTest::newRow("beneficiary, quoted empty value")
+        << 2 << QByteArray("\"a\"\t\"\"\t\"b\"\r\n") << QStringList{"a", "", "", "", ""};
+    QTest::newRow("payer, every column")
+        << 1 << QByteArray("Kov\xE1\x63s\t111\tOTP Bank\t12345678-1-42\t1-234\r\n")
+        << QStringList{QStringLiteral("Kovács"), "111", "OTP Bank", "12345678-1-42", "1-234"};
+    QTest::newRow("payer, cut to width")
+        << 1 << QByteArray(40, 'x') + '\t' + QByteArray(30, '1') + "\tb\t" + QByteArray(20, '2')
+        << QStringList{QString(32, 'x'), QString(24, '1'), "b", QString(15, '2'), ""};
+}
+
+void TestImport::partyPackets()
+{
+    QFETCH(int, packet);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, values);
+    Store s;
+    QVERIFY(s.ok);
+    QString error;
+    QCOMPARE(s.import(file, ImportPacket(packet), true, &error), 1);
+    MemTable& t = s.dm.Felek_MTable;
+    QCOMPARE(t.recordCount(), 1);
+    QVERIFY(t.first());
+    QCOMPARE(t.asInteger(QStringLiteral("RecTipus")), packet);
+    const QStringList fields = {"Nev", "SzlaSzam", "Bankja", "Adoszam", "SzemSzam"};
+    for (int f = 0; f < fields.size(); ++f)
+        QCOMPARE(t.asText(fields[f]), values[f]);
+    QCOMPARE(s.savedRows(s.folder.paths().PartyFile), 1);
+    QCOMPARE(s.dm.MTable.recordCount(), 0);
+}
+
+void TestImport::wizardRereadsOnEveryChange()
+{
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("a.csv"), "a\tb\tc\td\r\ne\tf\r\n"));
+    ScriptedMessages messages;
+    RecordingDesktop desktop;
+    ScriptedFileDialogs files;
+    files.answers = {folder.path(QStringLiteral("a.csv"))};
+    TAdatImportForm form(messages, desktop, files);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Adat importálás varázsló"));
+    form.AtutPrnCB()->setChecked(true);
+    form.FormActivate();
+    QCOMPARE(form.packetIndex(), -1);
+    QVERIFY(form.LMDFileOpenEdit1()->text().isEmpty());
+    QVERIFY(!form.AtutPrnCB()->isVisibleTo(&form));
+    QVERIFY(form.AtutPrnCB()->isChecked()); // kept from the previous use
+    QVERIFY(!form.LMDButton1()->isEnabled());
+    QVERIFY(form.LMDFileOpenEdit1()->isReadOnly());
+    QCOMPARE(form.ComboBox1()->count(), 3);
+
+    form.ComboBox1()->setCurrentIndex(2);
+    QVERIFY(!form.LMDButton1()->isEnabled());
+    QVERIFY(!form.AtutPrnCB()->isVisibleTo(&form));
+    QCOMPARE(form.DBGrid1()->model()->rowCount(), 0);
+
+    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("LMDFileOpenEdit1Button")),
+                      Qt::LeftButton);
+    QCOMPARE(files.asked.size(), 1);
+    QVERIFY(!files.asked[0].save);
+    QVERIFY(files.asked[0].filter.contains(QStringLiteral("*.csv")));
+    QCOMPARE(form.LMDFileOpenEdit1()->text(), folder.path(QStringLiteral("a.csv")));
+    QVERIFY(form.LMDButton1()->isEnabled());
+
+    QAbstractItemModel* model = form.DBGrid1()->model();
+    auto check = [&](const QStringList& captions, const QStringList& firstRow) {
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->columnCount(), captions.size());
+        for (int c = 0; c < captions.size(); ++c) {
+            QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), captions[c]);
+            QCOMPARE(form.DBGrid1()->columnWidth(c), 100);
+            QCOMPARE(model->index(0, c).data().toString(), firstRow[c]);
+        }
+    };
+    check({QStringLiteral("Kedvezményezett név (1)"), QStringLiteral("Számlaszáma (2)")},
+          {"a", "b"});
+
+    form.ComboBox1()->setCurrentIndex(1);
+    check(importColumns(ImportPacket::Payers), {"a", "b", "c", "d", ""});
+    QVERIFY(!form.AtutPrnCB()->isVisibleTo(&form));
+
+    form.ComboBox1()->setCurrentIndex(0);
+    QCOMPARE(model->columnCount(), 15);
+    QCOMPARE(model->headerData(14, Qt::Horizontal).toString(), QStringLiteral("Jogcímkód"));
+    QVERIFY(form.AtutPrnCB()->isVisibleTo(&form));
+    QCOMPARE(form.dataSet().recordCount(), 2);
+    QVERIFY(messages.shown.isEmpty());
+
+    // The next showing starts afresh.
+    form.FormActivate();
+    QCOMPARE(form.packetIndex(), -1);
+    QVERIFY(form.LMDFileOpenEdit1()->text().isEmpty());
+    QCOMPARE(model->rowCount(), 0);
+    QVERIFY(!form.LMDButton1()->isEnabled());
+}
+
+void TestImport::wizardQuestionAndHelp()
+{
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("a.csv"), "a\r\n"));
+    ScriptedMessages messages;
+    RecordingDesktop desktop;
+    ScriptedFileDialogs files;
+    TAdatImportForm form(messages, desktop, files);
+    form.FormActivate();
+    form.ComboBox1()->setCurrentIndex(1);
+    form.setFileName(folder.path(QStringLiteral("a.csv")));
+
+    const QString question =
+        QStringLiteral("Fizető felek adatainak importálása most valóban kezdődhet?");
+    messages.expect(question, Messages::No);
+    QTest::mouseClick(form.LMDButton1(), Qt::LeftButton);
+    QCOMPARE(form.result(), int(QDialog::Rejected));
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].caption, QStringLiteral("Zorbatin - Import"));
+    QCOMPARE(messages.shown[0].text, question);
+    QCOMPARE(messages.shown[0].icon, Messages::Icon::Question);
+
+    messages.expect(question, Messages::Yes);
+    QTest::mouseClick(form.LMDButton1(), Qt::LeftButton);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+
+    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("LMDButton3")), Qt::LeftButton);
+    QCOMPARE(desktop.helpTopics, QStringList{QStringLiteral("adat_import.html")});
+}
+
+void TestImport::wizardReportsUnreadableFile()
+{
+    TempProgramFolder folder;
+    ScriptedMessages messages;
+    RecordingDesktop desktop;
+    ScriptedFileDialogs files;
+    TAdatImportForm form(messages, desktop, files);
+    form.FormActivate();
+    form.ComboBox1()->setCurrentIndex(0);
+    // A path under a regular file can never be opened.
+    QVERIFY(folder.writeFile(QStringLiteral("plain"), "x"));
+    const QString bad = folder.path(QStringLiteral("plain/a.csv"));
+    form.setFileName(bad);
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY(messages.shown[0].text.contains(bad));
+    QVERIFY(!form.dataSet().isOpen());
+    QVERIFY(!form.LMDButton1()->isEnabled());
+    QCOMPARE(form.DBGrid1()->model()->rowCount(), 0);
+}
+
+namespace {
+
+// The program over a folder, its import wizard answered by a script.
+struct Program {
+    explicit Program(const Paths& paths) : app(paths, messages, desktop, dialogs, printSystem)
+    {
+        dialogs.on(QStringLiteral("LMDTipDlg1"), [](QDialog&) { return int(QDialog::Accepted); });
+        auto scripted = std::make_unique<ScriptedFileDialogs>();
+        files = scripted.get();
+        app.files = std::move(scripted);
+        form = std::make_unique<TMainForm>(app);
+        form->FormActivate();
+        messages.shown.clear();
+    }
+    // The wizard is filled and confirmed; the question is answered yes.
+    void answerWizard(int packet, const QString& file, bool printed)
+    {
+        dialogs.on(QStringLiteral("TAdatImportForm"), [=, this](QDialog& d) {
+            auto& w = static_cast<TAdatImportForm&>(d);
+            w.ComboBox1()->setCurrentIndex(packet);
+            w.AtutPrnCB()->setChecked(printed);
+            files->answers = {file};
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("LMDFileOpenEdit1Button")),
+                              Qt::LeftButton);
+            messages.expect(QStringLiteral("most valóban kezdődhet?"), Messages::Yes);
+            QTest::mouseClick(w.LMDButton1(), Qt::LeftButton);
+            return w.result();
+        });
+    }
+
+    ScriptedMessages messages;
+    RecordingDesktop desktop;
+    ScriptedDialogs dialogs;
+    RecordingPrintSystem printSystem;
+    ScriptedFileDialogs* files = nullptr;
+    Zorbatin app;
+    std::unique_ptr<TMainForm> form;
+};
+
+} // namespace
+
+void TestImport::menuCommandImportsAndCounts_data()
+{
+    QTest::addColumn<int>("packet");
+    QTest::addColumn<bool>("printed");
+    QTest::addColumn<int>("orders");
+    QTest::addColumn<int>("parties");
+    QTest::addColumn<int>("nyomtPld");
+
+    QTest::newRow("transfers into the collector") << 0 << false << 3 << 0 << 0;
+    QTest::newRow("transfers already printed") << 0 << true << 3 << 0 << 1;
+    QTest::newRow("payers") << 1 << false << 0 << 3 << -1;
+    QTest::newRow("beneficiaries") << 2 << false << 0 << 3 << -1;
+}
+
+void TestImport::menuCommandImportsAndCounts()
+{
+    QFETCH(int, packet);
+    QFETCH(bool, printed);
+    QFETCH(int, orders);
+    QFETCH(int, parties);
+    QFETCH(int, nyomtPld);
+
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("a.csv"), "a\tb\r\nc\td\r\ne\tf\r\n"));
+    Program p(folder.paths());
+    QAction* item = nullptr;
+    for (QAction* a : p.form->findChildren<QAction*>()) {
+        if (a->text() == QStringLiteral("Adatok Importálása..."))
+            item = a;
+    }
+    QVERIFY(item);
+    QVERIFY(item->isEnabled());
+
+    p.answerWizard(packet, folder.path(QStringLiteral("a.csv")), printed);
+    item->trigger();
+    QCOMPARE(p.messages.unansweredScripts(), 0);
+    QCOMPARE(p.messages.shown.size(), 2);
+    QCOMPARE(p.messages.shown[1].caption, QStringLiteral("Zorbatin - Import"));
+    QCOMPARE(p.messages.shown[1].text,
+             QStringLiteral("Az importálás megtörtént.\rBeolvasott sorok száma: 3"));
+    QCOMPARE(p.messages.shown[1].icon, Messages::Icon::Information);
+    QCOMPARE(p.form->statusPanelText(0), QStringLiteral("Össz.rekord:%1").arg(orders));
+
+    MemTable saved;
+    QVERIFY(TableStream::loadFile(saved, folder.paths().OrderFile, nullptr));
+    QCOMPARE(saved.recordCount(), orders);
+    if (orders) {
+        QVERIFY(saved.first());
+        QCOMPARE(saved.asInteger(QStringLiteral("NyomtPld")), nyomtPld);
+    }
+    QVERIFY(TableStream::loadFile(saved, folder.paths().PartyFile, nullptr));
+    QCOMPARE(saved.recordCount(), parties);
+}
+
+void TestImport::menuCommandReportsBadValue()
+{
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("a.csv"),
+                             exportLine({"d", "b", "n", "1", "j", "2", "3", "e", "s", "nem"})));
+    Program p(folder.paths());
+    p.answerWizard(0, folder.path(QStringLiteral("a.csv")), false);
+    p.form->Adatbzisinportlsa1Click();
+    QCOMPARE(p.messages.shown.size(), 2);
+    QVERIFY(p.messages.shown[1].text.contains(QStringLiteral("\"nem\"")));
+    QVERIFY(p.messages.shown[1].text.contains(QStringLiteral("KozlHIVSZ")));
+    QCOMPARE(p.app.dm.MTable.recordCount(), 0);
+
+    // Cancelled: nothing is shown and nothing imported.
+    p.messages.shown.clear();
+    p.dialogs.on(QStringLiteral("TAdatImportForm"),
+                 [](QDialog&) { return int(QDialog::Rejected); });
+    p.form->Adatbzisinportlsa1Click();
+    QVERIFY(p.messages.shown.isEmpty());
+}
+
+void TestImport::cliImport_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("printed");
+    QTest::addColumn<int>("nyomtPld");
+    // Without --printed NyomtPld is 0 as the wizard's clear box gives (transferFieldsAndDefaults).
+    QTest::newRow("orders --printed") << "orders" << true << 1;
+    QTest::newRow("payers") << "payers" << false << -1;
+    QTest::newRow("beneficiaries") << "beneficiaries" << false << -1;
+}
+
+void TestImport::cliImport()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, printed);
+    QFETCH(int, nyomtPld);
+    if (qEnvironmentVariable("ZORBATIN_CLI").isEmpty())
+        QSKIP("zorbatin-cli not available (ZORBATIN_CLI)");
+
+    Store s;
+    QVERIFY(s.ok);
+    const bool orders = kind == QLatin1String("orders");
+    const QString table = orders ? s.folder.paths().OrderFile : s.folder.paths().PartyFile;
+    const QString file = s.writeImport("\"a\"\t\"\"\t\"b\"\r\nc\r\n");
+    QStringList args = {QStringLiteral("import"), kind, table, file};
+    if (printed)
+        args.append(QStringLiteral("--printed"));
+    const CliRun r = cli(args);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("2\n"));
+
+    // The same rows as the wizard's import of the same file.
+    MemTable saved;
+    QVERIFY(TableStream::loadFile(saved, table, nullptr));
+    QCOMPARE(saved.recordCount(), 2);
+    QVERIFY(saved.first());
+    if (orders) {
+        QCOMPARE(saved.asText(QStringLiteral("MegbizKelt")), QStringLiteral("a"));
+        QCOMPARE(saved.asText(QStringLiteral("Atut_Nev")), QStringLiteral("b"));
+        QCOMPARE(saved.asInteger(QStringLiteral("NyomtPld")), nyomtPld);
+    } else {
+        QCOMPARE(saved.asText(QStringLiteral("Nev")), QStringLiteral("a"));
+        QCOMPARE(saved.asText(QStringLiteral("SzlaSzam")), QString());
+        QCOMPARE(saved.asInteger(QStringLiteral("RecTipus")), kind == "payers" ? 1 : 2);
+    }
+
+    // A bad KozlHIVSZ value: exit 1, the wizard's text, nothing appended.
+    if (orders) {
+        const QString bad =
+            s.writeImport(exportLine({"d", "b", "n", "1", "j", "2", "3", "e", "s", "x"}));
+        const CliRun b = cli({QStringLiteral("import"), kind, table, bad});
+        QCOMPARE(b.exitCode, 1);
+        QVERIFY(b.err.contains("\"x\""));
+        QVERIFY(b.err.contains("KozlHIVSZ"));
+        QVERIFY(TableStream::loadFile(saved, table, nullptr));
+        QCOMPARE(saved.recordCount(), 2);
+    }
+}
+
+void TestImport::cliWrongCalls_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("unknown kind") << QStringList{"parties", "T.DB", "a.csv"} << 2;
+    QTest::newRow("missing file") << QStringList{"orders", "T.DB"} << 2;
+    QTest::newRow("--printed for parties")
+        << QStringList{"payers", "T.DB", "a.csv", "--printed"} << 2;
+    QTest::newRow("import file missing") << QStringList{"orders", "T.DB", "nincs.csv"} << 1;
+}
+
+void TestImport::cliWrongCalls()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    if (qEnvironmentVariable("ZORBATIN_CLI").isEmpty())
+        QSKIP("zorbatin-cli not available (ZORBATIN_CLI)");
+    TempProgramFolder folder;
+    QDir::setCurrent(folder.path(QString()));
+    const CliRun r = cli(QStringList{QStringLiteral("import")} + args);
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY(!r.err.isEmpty());
+}
+
+QTEST_MAIN(TestImport)
+#include "tst_import.moc"
