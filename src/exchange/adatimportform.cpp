@@ -140,6 +140,9 @@ TAdatImportForm::TAdatImportForm(Messages& messages, Desktop& desktop, FileDialo
     m_DBGrid1->setModel(m_model);
     m_DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_DBGrid1->setWordWrap(false); // one line per record, cut at the 100-pixel column
+    // Rows one text line high; headings start at the left, so a cut one shows its beginning.
+    m_DBGrid1->verticalHeader()->setDefaultSectionSize(m_DBGrid1->fontMetrics().height() + 4);
+    m_DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(m_DBGrid1, 1);
 
     layout->addLayout(step(
