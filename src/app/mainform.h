@@ -6,6 +6,7 @@
 
 class QLabel;
 class QAction;
+class BackupFlow;
 class BatchPrintFlow;
 class TAdatBeForm;
 class TOptForm;
@@ -40,6 +41,9 @@ public:
     void Tallzsakinyomtatottakkzt1Click();   // browse, from the menu
     void Keress1Click();                     // browse with the search dialog open
     void CsoportosnyomtatsaGyjtbl1Click();   // batch printing from the collector
+
+    // Backups: tag 5 makes a set, tag 6 restores one.
+    void Biztonsgimentsksztse1Click(int tag);
     void Naptippje1Click();
     void Sg2Click();
     void openWebPage(int tag);
@@ -51,6 +55,7 @@ public:
     TTallozForm& browseWindow() { return *m_talloz; }
     TKeresForm& searchDialog() { return *m_keres; }
     BatchPrintFlow& batchPrint() { return *m_batch; }
+    BackupFlow& backups() { return *m_backups; }
 
 protected:
     bool event(QEvent* event) override;
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<TTallozForm> m_talloz; // created once, keeps its sort heading and collector box
     std::unique_ptr<TKeresForm> m_keres;   // created once, keeps its text and ticks
     std::unique_ptr<BatchPrintFlow> m_batch;
+    std::unique_ptr<BackupFlow> m_backups;
     bool m_batchRunning = false;
 };
 
