@@ -156,6 +156,8 @@ private Q_SLOTS:
     void unusableSetIsRefused_data();
     void unusableSetIsRefused();
     void failedCopyIsReported();
+    void noSafetySetNoRestore_data();
+    void noSafetySetNoRestore();
 
 private:
     bool prepare(const TempProgramFolder& folder) const { return ::prepare(folder, m_old, m_new); }
@@ -368,6 +370,58 @@ void TestRestore::failedCopyIsReported()
     // The program works with what is on disk now.
     QCOMPARE(run.dm.MTable.recordCount(), kNew.orders);
     QCOMPARE(run.settings.FontName, kOld.font);
+}
+
+void TestRestore::noSafetySetNoRestore_data()
+{
+    QTest::addColumn<bool>("folderIsFile"); // else: the live order file is too large to copy
+    QTest::newRow("backup folder a regular file") << true;
+    QTest::newRow("one file of the safety set fails") << false;
+}
+
+void TestRestore::noSafetySetNoRestore()
+{
+    QFETCH(bool, folderIsFile);
+
+    TempProgramFolder folder;
+    const QList<QByteArray> large =
+        stateBytes({kNew.payee, 60, kNew.party, kNew.font, kNew.counter});
+    QCOMPARE(large.size(), 3);
+    QVERIFY(::prepare(folder, m_old, folderIsFile ? m_new : large));
+    // The set is chosen from elsewhere.
+    const QString chosen = folder.path(QStringLiteral("pendrive/Mentés.DB"));
+    QVERIFY(QDir().mkpath(folder.path(QStringLiteral("pendrive"))));
+    QVERIFY(copyDataFiles(backupSetFiles(folder.path(kSet)), backupSetFiles(backupSetStem(chosen)),
+                          false)
+                .isEmpty());
+    qsizetype limit = 0;
+    if (folderIsFile) {
+        QVERIFY(QDir(folder.paths().BackupFolder).removeRecursively());
+        QVERIFY(folder.writeFile(QStringLiteral("DB_MENTES"), "a file, not a folder"));
+    } else {
+        for (const QByteArray& b : m_old + large.mid(1))
+            limit = qMax(limit, b.size() + 1024);
+        QVERIFY(large.first().size() > limit);
+    }
+    const QList<QByteArray> before = liveBytes(folder);
+    Run run(folder);
+
+    bool restored = true;
+    {
+        const FileSizeLimit sizeLimit(folderIsFile ? qint64(1) << 40 : limit);
+        restored = run.restore(chosen);
+    }
+    QVERIFY(!restored);
+    QCOMPARE(run.messages.shown.size(), 2);
+    const ScriptedMessages::Shown& told = run.messages.shown.last();
+    QCOMPARE(told.caption, QStringLiteral("HIBA"));
+    QVERIFY2(told.text.startsWith(QStringLiteral("A jelenlegi adatokról nem készíthető mentés, "
+                                                 "ezért a visszaállítás elmaradt")),
+             qPrintable(told.text));
+    QVERIFY(told.text.contains(QDir::toNativeSeparators(folder.path(kSafety + ".DB"))));
+    QCOMPARE(liveBytes(folder).mid(0, 2), before.mid(0, 2));
+    QCOMPARE(safetySets(folder), QStringList());
+    QCOMPARE(run.dm.MTable.recordCount(), folderIsFile ? kNew.orders : 60);
 }
 
 int main(int argc, char** argv)
