@@ -8,6 +8,7 @@
 #include "store/dm.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 
 namespace {
