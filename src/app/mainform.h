@@ -44,6 +44,7 @@ public:
 
     // Backups: tag 5 makes a set, tag 6 restores one.
     void Biztonsgimentsksztse1Click(int tag);
+
     void Naptippje1Click();
     void Sg2Click();
     void openWebPage(int tag);
