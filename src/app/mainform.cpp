@@ -10,6 +10,7 @@
 #include "entry/adatbeform.h"
 #include "exchange/adatimportform.h"
 #include "exchange/backup.h"
+#include "exchange/backupflow.h"
 #include "exchange/exportfile.h"
 #include "exchange/import.h"
 #include "options/optform.h"
@@ -95,6 +96,8 @@ TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_ap
     m_batch = std::make_unique<BatchPrintFlow>(m_app.settings, m_app.paths, m_app.dm,
                                                *m_app.printer, m_app.messages, this);
     m_import = std::make_unique<TAdatImportForm>(m_app.messages, m_app.desktop, *m_app.files, this);
+    m_backups = std::make_unique<BackupFlow>(m_app.paths, m_app.settings, m_app.dm, m_app.messages,
+                                             *m_app.files, this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -168,9 +171,11 @@ void TMainForm::buildMenu()
 
     QMenu* eszkozok = menuBar()->addMenu(QStringLiteral("Eszközök"));
     QMenu* mentesek = eszkozok->addMenu(QStringLiteral("Biztonsági mentések"));
-    pending(mentesek, QStringLiteral("Biztonsági mentés készítése"), {}, {})->setData(5);
-    // Restoring is not offered: nothing enables this item.
-    pending(mentesek, QStringLiteral("Adatvisszaállítás biztonsági mentésből"), {}, {})->setData(6);
+    for (int tag : {5, 6}) {
+        item(mentesek, tag == 5 ? BackupFlow::backupCaption() : BackupFlow::restoreCaption(), {},
+             {}, [this, tag] { Biztonsgimentsksztse1Click(tag); })
+            ->setData(tag);
+    }
     eszkozok->addSeparator();
     QMenu* export_ = eszkozok->addMenu(QStringLiteral("Adatok Exportálása"));
     export_->menuAction()->setStatusTip(QStringLiteral("|Exportálás állományba (TXT,ADT)"));
@@ -605,6 +610,15 @@ void TMainForm::AdatbzisExportls1Click(const QAction& item)
                            "létre.\r%2\r\rHa az állomány korábban már létezett, változatlanul "
                            "megmaradt.")
                 .arg(QDir::toNativeSeparators(chosen), error));
+}
+
+void TMainForm::Biztonsgimentsksztse1Click(int tag)
+{
+    if (tag == 5)
+        m_backups->makeBackup();
+    else if (tag == 6 && m_backups->restore())
+        m_app.printer->ApplyPrinterSettings(m_app.settings); // as after the options dialog
+    ShowRecordCount();
 }
 
 void TMainForm::Sg2Click()

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QAction;
+class BackupFlow;
 class BatchPrintFlow;
 class TAdatBeForm;
 class TAdatImportForm;
@@ -44,6 +45,10 @@ public:
     // Export by the item's tag: 1 the tab-separated file, 2 a copy of the order file.
     void AdatbzisExportls1Click(const QAction& item);
     void Adatbzisinportlsa1Click(); // import wizard, then the import
+
+    // Backups: tag 5 makes a set, tag 6 restores one.
+    void Biztonsgimentsksztse1Click(int tag);
+
     void Naptippje1Click();
     void Sg2Click();
     void openWebPage(int tag);
@@ -56,6 +61,7 @@ public:
     TKeresForm& searchDialog() { return *m_keres; }
     BatchPrintFlow& batchPrint() { return *m_batch; }
     TAdatImportForm& importWizard() { return *m_import; }
+    BackupFlow& backups() { return *m_backups; }
 
 protected:
     bool event(QEvent* event) override;
@@ -85,6 +91,7 @@ private:
     std::unique_ptr<TKeresForm> m_keres;   // created once, keeps its text and ticks
     std::unique_ptr<BatchPrintFlow> m_batch;
     std::unique_ptr<TAdatImportForm> m_import; // created once, keeps its already-printed tick
+    std::unique_ptr<BackupFlow> m_backups;
     bool m_batchRunning = false;
 };
 

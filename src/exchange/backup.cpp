@@ -26,21 +26,50 @@ bool sameFile(const QString& a, const QString& b)
 
 bool copyDataFile(const QString& source, const QString& target, bool overwrite, QString* errorText)
 {
+    auto fail = [errorText](const QString& reason) {
+        if (errorText)
+            *errorText = reason;
+        return false;
+    };
     if (!overwrite && QFileInfo::exists(target))
-        return false;
+        return fail(QStringLiteral("a célállomány már létezik"));
+    if (!QFileInfo::exists(source))
+        return fail(QStringLiteral("a forrásállomány nem található (%1)")
+                        .arg(QDir::toNativeSeparators(source)));
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (errorText)
-            *errorText = in.errorString();
-        return false;
-    }
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("a forrásállomány nem olvasható: %1").arg(in.errorString()));
     const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        if (errorText)
-            *errorText = in.errorString();
-        return false;
+    if (in.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("a forrásállomány nem olvasható: %1").arg(in.errorString()));
+    QString error;
+    if (!writeFileSafely(target, bytes, &error))
+        return fail(QStringLiteral("a célállomány nem írható: %1").arg(error));
+    return true;
+}
+
+DataFiles liveDataFiles(const Paths& paths)
+{
+    return {paths.OrderFile, paths.PartyFile, paths.SettingsFile};
+}
+
+DataFiles backupSetFiles(const QString& stem)
+{
+    return {stem + QStringLiteral(".DB"), stem + QStringLiteral(".FDB"),
+            stem + QStringLiteral(".INI")};
+}
+
+QList<CopyFailure> copyDataFiles(const DataFiles& from, const DataFiles& to, bool overwrite)
+{
+    QList<CopyFailure> failures;
+    const std::pair<const QString&, const QString&> copies[] = {
+        {from.orders, to.orders}, {from.parties, to.parties}, {from.settings, to.settings}};
+    for (const auto& [source, target] : copies) {
+        QString reason;
+        if (!copyDataFile(source, target, overwrite, &reason))
+            failures.append({target, reason});
     }
-    return writeFileSafely(target, bytes, errorText);
+    return failures;
 }
 
 void MonthlyDataCopy(const Paths& paths, const QDate& today)
@@ -51,9 +80,7 @@ void MonthlyDataCopy(const Paths& paths, const QDate& today)
     QDir().mkpath(paths.BackupFolder);
     const QString stem = paths.BackupFolder + QLatin1Char('/') + QString::number(today.year()) +
                          QLatin1Char('_') + QString::number(today.month());
-    copyDataFile(paths.OrderFile, stem + QStringLiteral(".DB"), false);
-    copyDataFile(paths.PartyFile, stem + QStringLiteral(".FDB"), false);
-    copyDataFile(paths.SettingsFile, stem + QStringLiteral(".INI"), false);
+    copyDataFiles(liveDataFiles(paths), backupSetFiles(stem), false);
 }
 
 QString suggestedBackupName(const QDate& date)

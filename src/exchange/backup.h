@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 // A backup set is a copy of the order file, the party file and the settings file under one
@@ -37,7 +38,26 @@ bool sameFile(const QString& a, const QString& b);
 
 // Copies source to target byte for byte. Without overwrite an existing target is kept and the
 // copy fails. The target is written safely: after a crash it is either complete or absent
-// (or, when overwriting, its old self). A failure to read or write sets errorText to the
+// (or, when overwriting, its old self). On failure errorText says why, in Hungarian, with the
 // system's reason.
 bool copyDataFile(const QString& source, const QString& target, bool overwrite,
                   QString* errorText = nullptr);
+
+// The three files of a set, in the order they are copied.
+struct DataFiles {
+    QString orders;   // the order table
+    QString parties;  // the party table
+    QString settings; // the settings file
+};
+// The live files of the program folder.
+DataFiles liveDataFiles(const Paths& paths);
+// The files of the set with this stem: <stem>.DB, <stem>.FDB, <stem>.INI.
+DataFiles backupSetFiles(const QString& stem);
+
+struct CopyFailure {
+    QString target;
+    QString reason; // Hungarian, as copyDataFile gives it
+};
+// Copies each file of from onto its counterpart in to. Every copy is attempted, whatever
+// became of the others; the result lists those that failed.
+QList<CopyFailure> copyDataFiles(const DataFiles& from, const DataFiles& to, bool overwrite);

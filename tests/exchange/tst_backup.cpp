@@ -1,10 +1,16 @@
-// Backups: the monthly set made at start-up and the helpers of the manual backup.
+// Backups: the monthly set made at start-up and the manual backup.
 
 #include "exchange/backup.h"
+#include "exchange/backupflow.h"
+#include "platform/filedialogs.h"
+#include "settings/settings.h"
+#include "store/dm.h"
 
+#include "scriptedmessages.h"
 #include "tempprogramfolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTest>
 
@@ -22,6 +28,12 @@ private Q_SLOTS:
     void liveFiles_data();
     void liveFiles();
     void copyDataFile();
+    void manualBackup_data();
+    void manualBackup();
+    void manualBackupRefusesLiveFiles_data();
+    void manualBackupRefusesLiveFiles();
+    void manualBackupReportsFailedCopies_data();
+    void manualBackupReportsFailedCopies();
 };
 
 namespace {
@@ -41,6 +53,35 @@ bool writeSources(const TempProgramFolder& folder, const QByteArray& suffix = {}
 QStringList backupFiles(const TempProgramFolder& folder)
 {
     return QDir(folder.paths().BackupFolder).entryList(QDir::Files, QDir::Name);
+}
+
+const QString kFilter = QStringLiteral("Adatállományok (DB és INI file) (*.DB)");
+
+// The manual backup over a program folder, on 15 January 2011, with a document number handed
+// out since the settings file was last written.
+struct Manual {
+    explicit Manual(const TempProgramFolder& folder)
+        : dm(folder.paths()), flow(folder.paths(), settings, dm, messages, files)
+    {
+        flow.setClock([] { return QDateTime(QDate(2011, 1, 15), QTime(10, 0)); });
+        settings.UtolsoBizSzam = 57;
+    }
+
+    Settings settings;
+    TDM dm;
+    ScriptedMessages messages;
+    ScriptedFileDialogs files;
+    BackupFlow flow;
+};
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
 }
 
 } // namespace
@@ -227,6 +268,157 @@ void TestBackup::copyDataFile()
 
     QVERIFY(!::copyDataFile(folder.path(QStringLiteral("DB/none.DB")), target, true));
     QCOMPARE(folder.readFile(QStringLiteral("DB_MENTES/x.DB")), QByteArray("newer"));
+}
+
+void TestBackup::manualBackup_data()
+{
+    QTest::addColumn<QString>("chosen"); // relative to the program folder; empty: cancelled
+    QTest::addColumn<QString>("stem");
+    QTest::addColumn<bool>("earlierSet"); // a set of that name is there already
+
+    QTest::newRow("the suggested name") << "DB_MENTES/Mentés_2011_115.DB"
+                                        << "DB_MENTES/Mentés_2011_115" << false;
+    QTest::newRow("another folder, .ADT") << "pendrive/Mentés.ADT"
+                                          << "pendrive/Mentés" << false;
+    QTest::newRow("no extension") << "pendrive/Mentés"
+                                  << "pendrive/Mentés" << false;
+    QTest::newRow("over an earlier set") << "pendrive/heti.DB"
+                                         << "pendrive/heti" << true;
+    QTest::newRow("cancelled") << QString() << QString() << false;
+}
+
+void TestBackup::manualBackup()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, stem);
+    QFETCH(bool, earlierSet);
+
+    TempProgramFolder folder;
+    QVERIFY(writeSources(folder));
+    QVERIFY(QDir().mkpath(folder.path(QStringLiteral("pendrive"))));
+    if (earlierSet) {
+        for (const char* extension : {".DB", ".FDB", ".INI"})
+            QVERIFY(folder.writeFile(stem + QLatin1String(extension), "earlier set"));
+    }
+    Manual run(folder);
+    if (!chosen.isEmpty())
+        run.files.answers.append(folder.path(chosen));
+    run.flow.makeBackup();
+
+    QCOMPARE(run.files.asked.size(), 1);
+    const ScriptedFileDialogs::Asked& asked = run.files.asked.first();
+    QVERIFY(asked.save);
+    QCOMPARE(asked.title, QStringLiteral("Biztonsági mentés készítése"));
+    QCOMPARE(asked.start, folder.paths().BackupFolder + QStringLiteral("/Mentés_2011_115"));
+    QCOMPARE(asked.filter, kFilter);
+    QCOMPARE(run.messages.shown.size(), 0);
+
+    if (chosen.isEmpty()) {
+        QCOMPARE(backupFiles(folder), QStringList());
+        QCOMPARE(folder.readFile(QStringLiteral("zorbatin.INI")), kSettings);
+        return;
+    }
+    // Copies of the files as they are on disk, the settings with the counter as it stands.
+    const QByteArray settings = folder.readFile(QStringLiteral("zorbatin.INI"));
+    QVERIFY(settings.contains("UtolsoBizSzam=57"));
+    QCOMPARE(folder.readFile(stem + QStringLiteral(".DB")), kOrders);
+    QCOMPARE(folder.readFile(stem + QStringLiteral(".FDB")), kParties);
+    QCOMPARE(folder.readFile(stem + QStringLiteral(".INI")), settings);
+    QCOMPARE(filesIn(QFileInfo(folder.path(stem)).absolutePath()).size(), 3);
+}
+
+void TestBackup::manualBackupRefusesLiveFiles_data()
+{
+    QTest::addColumn<QString>("chosen"); // relative to the program folder
+
+    QTest::newRow("the order file") << "DB/MEGBIZAS.DB";
+    QTest::newRow("the order file in other case") << "db/Megbizas.db";
+    QTest::newRow("beside the order file, .ADT") << "DB/MEGBIZAS.ADT";
+    QTest::newRow(".DB onto the party file") << "DB/FELEK.BAK";
+    QTest::newRow(".INI onto the settings file") << "zorbatin.DB";
+}
+
+void TestBackup::manualBackupRefusesLiveFiles()
+{
+    QFETCH(QString, chosen);
+
+    TempProgramFolder folder;
+    QVERIFY(writeSources(folder));
+    const QStringList before = filesIn(folder.paths().ProgramFolder);
+    Manual run(folder);
+    run.files.answers.append(folder.path(chosen));
+    run.flow.makeBackup();
+
+    QCOMPARE(run.messages.shown.size(), 1);
+    QCOMPARE(run.messages.shown.first().caption, QStringLiteral("HIBA"));
+    QCOMPARE(run.messages.shown.first().text,
+             QStringLiteral("Az Zorbatin program saját könyvtárába nem készíthető biztonsági "
+                            "mentés!"));
+    QCOMPARE(filesIn(folder.paths().ProgramFolder), before);
+    QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), kOrders);
+    QCOMPARE(folder.readFile(QStringLiteral("DB/FELEK.DB")), kParties);
+    QCOMPARE(folder.readFile(QStringLiteral("zorbatin.INI")), kSettings);
+}
+
+void TestBackup::manualBackupReportsFailedCopies_data()
+{
+    QTest::addColumn<QString>("chosen");   // relative to the program folder
+    QTest::addColumn<QString>("fileAt");   // a regular file put there first
+    QTest::addColumn<QString>("folderAt"); // a folder put there first
+    QTest::addColumn<QString>("removed");  // a live file taken away first
+    QTest::addColumn<QStringList>("failed");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("folder under a regular file")
+        << "pendrive/Mentés.DB"
+        << "pendrive" << QString() << QString() << QStringList{".DB", ".FDB", ".INI"}
+        << "a célállomány nem írható: ";
+    QTest::newRow("a folder in the way of one file")
+        << "DB_MENTES/Mentés.DB" << QString() << "DB_MENTES/Mentés.FDB" << QString()
+        << QStringList{".FDB"} << "a célállomány nem írható: ";
+    QTest::newRow("the party file missing")
+        << "DB_MENTES/Mentés.DB" << QString() << QString() << "DB/FELEK.DB" << QStringList{".FDB"}
+        << "a forrásállomány nem található";
+}
+
+void TestBackup::manualBackupReportsFailedCopies()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, fileAt);
+    QFETCH(QString, folderAt);
+    QFETCH(QString, removed);
+    QFETCH(QStringList, failed);
+    QFETCH(QString, reason);
+
+    TempProgramFolder folder;
+    QVERIFY(writeSources(folder));
+    if (!fileAt.isEmpty())
+        QVERIFY(folder.writeFile(fileAt, "a file, not a folder"));
+    if (!folderAt.isEmpty())
+        QVERIFY(QDir().mkpath(folder.path(folderAt)));
+    if (!removed.isEmpty())
+        QVERIFY(QFile::remove(folder.path(removed)));
+    Manual run(folder);
+    run.files.answers.append(folder.path(chosen));
+    run.flow.makeBackup();
+
+    QCOMPARE(run.messages.shown.size(), 1);
+    const ScriptedMessages::Shown& shown = run.messages.shown.first();
+    QCOMPARE(shown.caption, QStringLiteral("HIBA"));
+    QCOMPARE(shown.icon, Messages::Icon::Error);
+    QVERIFY(shown.text.startsWith(QStringLiteral("A biztonsági mentés nem készült el teljesen!")));
+    const QString stem = QDir::toNativeSeparators(backupSetStem(folder.path(chosen)));
+    const QStringList lines = shown.text.split(QLatin1Char('\r'));
+    for (const char* extension : {".DB", ".FDB", ".INI"}) {
+        const QString line = stem + QLatin1String(extension) + QStringLiteral(": ") + reason;
+        const bool reported = std::any_of(lines.cbegin(), lines.cend(),
+                                          [&](const QString& l) { return l.startsWith(line); });
+        QVERIFY2(reported == failed.contains(QLatin1String(extension)), qPrintable(shown.text));
+        // The other copies are made all the same.
+        if (!failed.contains(QLatin1String(extension)))
+            QVERIFY(
+                QFileInfo(backupSetStem(folder.path(chosen)) + QLatin1String(extension)).isFile());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

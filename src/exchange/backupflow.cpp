@@ -1,0 +1,191 @@
+#include "exchange/backupflow.h"
+
+#include "exchange/backup.h"
+#include "exchange/restore.h"
+#include "platform/filedialogs.h"
+#include "platform/messages.h"
+#include "settings/settings.h"
+#include "store/dm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+namespace {
+
+const QString kFilter = QStringLiteral("Adatállományok (DB és INI file) (*.DB)");
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString setFileList(const QString& stem)
+{
+    const DataFiles files = backupSetFiles(stem);
+    return native(files.orders) + QLatin1Char('\r') + native(files.parties) + QLatin1Char('\r') +
+           native(files.settings);
+}
+
+// One line per failed copy: the file and why.
+QString failureLines(const QList<CopyFailure>& failures)
+{
+    QStringList lines;
+    for (const CopyFailure& f : failures)
+        lines.append(native(f.target) + QStringLiteral(": ") + f.reason);
+    return lines.join(QLatin1Char('\r'));
+}
+
+} // namespace
+
+BackupFlow::BackupFlow(const Paths& paths, Settings& settings, TDM& dm, Messages& messages,
+                       FileDialogs& files, QWidget* parent)
+    : m_paths(paths), m_settings(settings), m_dm(dm), m_messages(messages), m_files(files),
+      m_parent(parent)
+{
+}
+
+QString BackupFlow::backupCaption()
+{
+    return QStringLiteral("Biztonsági mentés készítése");
+}
+
+QString BackupFlow::restoreCaption()
+{
+    return QStringLiteral("Adatvisszaállítás biztonsági mentésből");
+}
+
+// The document counter reaches the settings file only at exit; written now, a set holds the
+// numbers handed out so far, and restoring it never gives a number out twice.
+bool BackupFlow::saveSettings()
+{
+    QString error;
+    if (SaveSettings(m_settings, m_paths.SettingsFile, &error))
+        return true;
+    m_messages.error(QStringLiteral("HIBA"), error);
+    return false;
+}
+
+void BackupFlow::makeBackup()
+{
+    const QString chosen = m_files.getSaveFileName(
+        m_parent, backupCaption(),
+        m_paths.BackupFolder + QLatin1Char('/') + suggestedBackupName(m_clock().date()), kFilter);
+    if (chosen.isEmpty())
+        return;
+    if (backupOverwritesLiveFile(chosen, m_paths)) {
+        m_messages.error(
+            QStringLiteral("HIBA"),
+            QStringLiteral(
+                "Az Zorbatin program saját könyvtárába nem készíthető biztonsági mentés!"));
+        return;
+    }
+    if (!saveSettings())
+        return;
+    const QList<CopyFailure> failures =
+        copyDataFiles(liveDataFiles(m_paths), backupSetFiles(backupSetStem(chosen)), true);
+    if (failures.isEmpty())
+        return;
+    // A user who believes they have a backup and has none loses data: say which files are
+    // missing from the set and why.
+    m_messages.error(QStringLiteral("HIBA"),
+                     QStringLiteral("A biztonsági mentés nem készült el teljesen! Ezek az "
+                                    "állományok hiányoznak belőle:\r\r") +
+                         failureLines(failures) +
+                         QStringLiteral("\r\rEgy mentés csak mindhárom állományával (.DB, .FDB, "
+                                        ".INI) együtt használható. Kérem, válasszon olyan helyet, "
+                                        "ahová írni lehet, és készítse el újra a mentést."));
+}
+
+bool BackupFlow::restore()
+{
+    const QString chosen =
+        m_files.getOpenFileName(m_parent, restoreCaption(), m_paths.BackupFolder, kFilter);
+    if (chosen.isEmpty())
+        return false;
+    if (m_messages.show(QStringLiteral("FIGYELEM"),
+                        QStringLiteral("FIGYELEM! Ön most a jelenlegi, aktuális adatbázis "
+                                       "felülírására készül egy biztonsági mentéssel! \rValóban "
+                                       "szeretné a biztonsági mentést visszaállítani?"),
+                        Messages::Icon::Stop, Messages::Buttons(Messages::Yes) | Messages::No,
+                        Messages::No) != Messages::Yes)
+        return false;
+    if (backupOverwritesLiveFile(chosen, m_paths)) {
+        m_messages.error(
+            QStringLiteral("HIBA"),
+            QStringLiteral("Az Zorbatin program saját könyvtára nem lehet forrása a "
+                           "visszaállításnak! Ez nem egy biztonsági mentés állomány."));
+        return false;
+    }
+
+    // Nothing is replaced unless the whole set can take the place of the live files.
+    const DataFiles set = chosenBackupSet(chosen);
+    QString error;
+    if (!checkBackupSet(set, &error)) {
+        m_messages.error(QStringLiteral("HIBA"),
+                         QStringLiteral("Ez a biztonsági mentés nem állítható vissza, az adatok "
+                                        "nem változtak.\r\r") +
+                             error);
+        return false;
+    }
+    if (!saveSettings())
+        return false;
+    QDir().mkpath(m_paths.BackupFolder);
+    const QString safety = safetySetStem(m_paths, m_clock());
+    const QList<CopyFailure> kept =
+        copyDataFiles(liveDataFiles(m_paths), backupSetFiles(safety), false);
+    if (!kept.isEmpty()) {
+        // A part of a safety set would only mislead later; every file of it is this run's.
+        const DataFiles made = backupSetFiles(safety);
+        for (const QString& file : {made.orders, made.parties, made.settings})
+            QFile::remove(file);
+        m_messages.error(QStringLiteral("HIBA"),
+                         QStringLiteral("A jelenlegi adatokról nem készíthető mentés, ezért a "
+                                        "visszaállítás elmaradt, az adatok nem változtak.\r\r") +
+                             failureLines(kept));
+        return false;
+    }
+
+    const QList<CopyFailure> failures = copyDataFiles(set, liveDataFiles(m_paths), true);
+    for (const CopyFailure& f : failures)
+        m_messages.error(QStringLiteral("Hiba"),
+                         QStringLiteral("Másolási hiba, a forrás nem elérhető vagy a célfile nem "
+                                        "írható. A célfile: ") +
+                             native(f.target));
+    reload();
+    if (failures.isEmpty()) {
+        m_messages.show(QStringLiteral("Zorbatin"),
+                        QStringLiteral("A biztonsági mentés visszaállítása megtörtént.\r\rA "
+                                       "visszaállítás előtti adatok ebben a mentésben maradtak "
+                                       "meg:\r") +
+                            setFileList(safety),
+                        Messages::Icon::Information);
+    } else {
+        m_messages.show(
+            QStringLiteral("HIBA"),
+            QStringLiteral("A visszaállítás nem sikerült teljesen: a fent megnevezett "
+                           "állományok a régi tartalmukkal maradtak meg, a többi már a "
+                           "biztonsági mentésből való.\r\rA visszaállítás előtti adatok "
+                           "teljes egészükben megvannak ebben a mentésben:\r") +
+                setFileList(safety) +
+                QStringLiteral("\r\rEzt a mentést visszaállítva a korábbi állapot "
+                               "visszahozható."),
+            Messages::Icon::Warning);
+    }
+    return true;
+}
+
+void BackupFlow::reload()
+{
+    QString error;
+    if (!LoadSettings(m_settings, m_paths.SettingsFile, &error))
+        m_messages.error(QStringLiteral("HIBA"), error);
+    if (!m_dm.OpenOrderTable())
+        m_messages.error(
+            QStringLiteral("HIBA"),
+            QStringLiteral("Hozzáférési hiba! A MEGBIZAS.ADT állomány nem megnyitható. "
+                           "(Lehetséges, hogy konvertálnia kell új formátumra))"));
+    if (!m_dm.OpenPartyTable())
+        m_messages.error(QStringLiteral("HIBA"),
+                         QStringLiteral("Hozzáférési hiba! A FELEK.DB állomány nem megnyitható."));
+}
