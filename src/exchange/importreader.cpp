@@ -107,6 +107,8 @@ qsizetype cutText(QStringView text, int columns, std::vector<ImportSpan>& spans)
 {
     qsizetype lines = 0;
     const qsizetype n = text.size();
+    // One pass to count the lines spares growing the places again and again.
+    spans.reserve(spans.size() + size_t(text.count(QLatin1Char('\n')) + 1) * size_t(columns));
     qsizetype start = 0;
     while (start < n) {
         qsizetype end = start;

@@ -53,6 +53,8 @@ public:
     bool isOpen() const { return m_open; }
 
     int recordCount() const { return m_rowCount; }
+    // Characters of the decoded file: a bound on the text its values hold.
+    qsizetype textSize() const { return m_text.size(); }
     QStringList record(int row) const;
     QString value(int row, int column) const;
 
