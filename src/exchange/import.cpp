@@ -135,7 +135,9 @@ int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed
     const Targets t = targets(table, packet, printed);
     if (!t.missing.isEmpty())
         return fail(errorText, QStringLiteral("Field '%1' not found").arg(t.missing));
+    table.reserve(set.recordCount(), set.textSize());
     QList<QVariant> appended;
+    appended.reserve(set.recordCount());
     for (int r = 0; r < set.recordCount(); ++r) {
         if (!table.append() || !fillRow(table, t, set, r, kozlHivsz[r]) || !table.post()) {
             const QString reason = table.errorString();

@@ -6,12 +6,23 @@
 
 namespace {
 
-constexpr QChar kTab = QLatin1Char('\t');
-constexpr QChar kQuote = QLatin1Char('"');
+constexpr char16_t kTab = u'\t';
+constexpr char16_t kQuote = u'"';
 
-bool isSkipped(QChar c)
+// The cutting needs only TAB, quote, CR, LF and blanks, which are the same single byte in
+// Windows-1250: a file is cut on its bytes, and only the values are decoded.
+char16_t unitAt(QStringView text, qsizetype i)
 {
-    return c.unicode() >= 1 && c.unicode() <= 32;
+    return text[i].unicode();
+}
+char16_t unitAt(QByteArrayView text, qsizetype i)
+{
+    return static_cast<unsigned char>(text[i]);
+}
+
+bool isSkipped(char16_t c)
+{
+    return c >= 1 && c <= 32;
 }
 
 } // namespace
@@ -61,25 +72,25 @@ QStringList importColumns(ImportPacket packet)
 namespace {
 
 // Appends the places of the line's `columns` values in text to spans (see splitImportLine).
-void cutLine(QStringView text, qsizetype pos, qsizetype n, int columns,
-             std::vector<ImportSpan>& spans)
+template <typename Text>
+void cutLine(Text text, qsizetype pos, qsizetype n, int columns, std::vector<ImportSpan>& spans)
 {
     auto add = [&](qsizetype start, qsizetype end) {
-        while (end > start && text[end - 1].unicode() <= 32)
+        while (end > start && unitAt(text, end - 1) <= 32)
             --end;
         spans.push_back({start, end - start});
     };
     for (int c = 0; c < columns; ++c) {
-        while (pos < n && isSkipped(text[pos]))
+        while (pos < n && isSkipped(unitAt(text, pos)))
             ++pos;
         if (pos >= n) {
             spans.push_back({n, 0});
             continue;
         }
-        if (text[pos] == kQuote) {
+        if (unitAt(text, pos) == kQuote) {
             qsizetype close = pos + 1;
-            while (close < n &&
-                   !(text[close] == kQuote && (close + 1 == n || text[close + 1] == kTab)))
+            while (close < n && !(unitAt(text, close) == kQuote &&
+                                  (close + 1 == n || unitAt(text, close + 1) == kTab)))
                 ++close;
             if (close >= n) { // no closing quote: the rest of the line, opening quote and all
                 add(pos, n);
@@ -90,12 +101,12 @@ void cutLine(QStringView text, qsizetype pos, qsizetype n, int columns,
             pos = close + 1;
         } else {
             const qsizetype start = pos;
-            while (pos < n && text[pos] != kTab)
+            while (pos < n && unitAt(text, pos) != kTab)
                 ++pos;
             add(start, pos);
         }
         // Whatever follows a closing quote up to the TAB is ignored; the TAB is consumed.
-        while (pos < n && text[pos] != kTab)
+        while (pos < n && unitAt(text, pos) != kTab)
             ++pos;
         if (pos < n)
             ++pos;
@@ -103,19 +114,23 @@ void cutLine(QStringView text, qsizetype pos, qsizetype n, int columns,
 }
 
 // Cuts every line of text; returns the number of lines.
-qsizetype cutText(QStringView text, int columns, std::vector<ImportSpan>& spans)
+template <typename Text> qsizetype cutText(Text text, int columns, std::vector<ImportSpan>& spans)
 {
     qsizetype lines = 0;
     const qsizetype n = text.size();
+    // One pass to count the lines spares growing the places again and again.
+    qsizetype lineFeeds = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        lineFeeds += unitAt(text, i) == u'\n' ? 1 : 0;
+    spans.reserve(spans.size() + size_t(lineFeeds + 1) * size_t(columns));
     qsizetype start = 0;
     while (start < n) {
         qsizetype end = start;
-        while (end < n && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
+        while (end < n && unitAt(text, end) != u'\r' && unitAt(text, end) != u'\n')
             ++end;
         cutLine(text, start, end, columns, spans);
         ++lines;
-        if (end < n && text[end] == QLatin1Char('\r') && end + 1 < n &&
-            text[end + 1] == QLatin1Char('\n'))
+        if (end < n && unitAt(text, end) == u'\r' && end + 1 < n && unitAt(text, end + 1) == u'\n')
             ++end;
         start = end + 1;
     }
@@ -187,9 +202,9 @@ bool ImpDSet::open()
             return false;
         }
     }
-    m_text = decodeWindows1250(QByteArrayView(bytes.constData(), got));
-    bytes = QByteArray();
-    m_rowCount = int(cutText(m_text, int(m_columns.size()), m_spans));
+    bytes.truncate(got);
+    m_bytes = std::move(bytes);
+    m_rowCount = int(cutText(QByteArrayView(m_bytes), int(m_columns.size()), m_spans));
     m_error.clear();
     m_open = true;
     return true;
@@ -197,7 +212,7 @@ bool ImpDSet::open()
 
 void ImpDSet::close()
 {
-    m_text.clear();
+    m_bytes.clear();
     m_spans.clear();
     m_rowCount = 0;
     m_open = false;
@@ -206,7 +221,7 @@ void ImpDSet::close()
 QString ImpDSet::value(int row, int column) const
 {
     const ImportSpan& s = m_spans[size_t(row) * size_t(m_columns.size()) + size_t(column)];
-    return m_text.sliced(s.start, s.length);
+    return decodeWindows1250(QByteArrayView(m_bytes).sliced(s.start, s.length));
 }
 
 QStringList ImpDSet::record(int row) const

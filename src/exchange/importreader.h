@@ -53,6 +53,8 @@ public:
     bool isOpen() const { return m_open; }
 
     int recordCount() const { return m_rowCount; }
+    // Bytes of the file: about the size of the text its values hold.
+    qsizetype textSize() const { return m_bytes.size(); }
     QStringList record(int row) const;
     QString value(int row, int column) const;
 
@@ -61,9 +63,9 @@ public:
 private:
     QString m_fileName;
     QStringList m_columns;
-    // The decoded file and the place of every value in it, row by row: one allocation for the
-    // text instead of one for each value.
-    QString m_text;
+    // The file's bytes and the place of every value in them, row by row: one allocation for
+    // the file instead of one for each value, and a value is decoded only when it is read.
+    QByteArray m_bytes;
     std::vector<ImportSpan> m_spans;
     int m_rowCount = 0;
     QString m_error;

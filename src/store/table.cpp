@@ -432,6 +432,19 @@ bool storeValue(Data& d, quint32 slot, int f, const Data::BufferValue& v)
         return true;
     }
     if (d.classes[size_t(f)] == ValueClass::Text) {
+        // Most texts are 7-bit: copied straight into the arena, without a UTF-8 copy of each.
+        const auto* src = reinterpret_cast<const char16_t*>(v.text.constData());
+        const qsizetype n = v.text.size();
+        if (std::all_of(src, src + n, [](char16_t c) { return c < 0x80; })) {
+            quint64 cell = 0;
+            if (!d.rows.reserveText(quint64(n), &cell))
+                return false;
+            std::transform(src, src + n, d.rows.text.data() + textOffset(cell),
+                           [](char16_t c) { return char(c); });
+            d.rows.cell(slot, f) = cell;
+            d.rows.setNull(slot, f, false);
+            return true;
+        }
         const QByteArray utf8 = v.text.toUtf8();
         quint64 cell = 0;
         if (!d.rows.appendText(utf8.constData(), quint64(utf8.size()),
@@ -1213,6 +1226,19 @@ void MemTable::resetAutoInc()
 qint64 MemTable::autoIncHighWater() const
 {
     return d->highWater;
+}
+
+void MemTable::reserve(int rows, qsizetype textBytes)
+{
+    RowStore& r = d->rows;
+    const size_t slots = size_t(r.slotCount()) + size_t(std::max(rows, 0));
+    r.cells.reserve(slots * size_t(r.fieldCount));
+    r.nulls.reserve(slots * size_t(r.fieldCount));
+    r.marks.reserve(slots);
+    r.order.reserve(r.order.size() + size_t(std::max(rows, 0)));
+    if (d->filtering())
+        d->view.reserve(d->view.size() + size_t(std::max(rows, 0)));
+    r.text.reserve(r.text.size() + std::max(textBytes, qsizetype(0)));
 }
 
 bool MemTable::appendRecord(const QVariantList& values, int updateMark)

@@ -130,6 +130,9 @@ public:
     // append() + setValue() of each value in field order + post(), then the row's update
     // mark is set to updateMark. Fewer values than fields leave the rest null.
     bool appendRecord(const QVariantList& values, int updateMark = 0);
+    // Makes room for rows more rows and textBytes more bytes of text at once, so that a
+    // large append does not grow (copy and fault in) the storage again and again.
+    void reserve(int rows, qsizetype textBytes);
 
     // ---- Filter. Forms understood: Name=123 with or without blanks and enclosing
     // parentheses; (Name = 'text') with a trailing * for "begins with"; parenthesised

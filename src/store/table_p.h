@@ -81,6 +81,16 @@ struct RowStore {
         *cellOut = makeTextCell(offset, n, nonAscii);
         return true;
     }
+    // Makes room for n 7-bit bytes at the arena's end for the caller to fill; false as above.
+    bool reserveText(quint64 n, quint64* cellOut)
+    {
+        const auto offset = quint64(text.size());
+        if (n > TextLengthMask || offset > MaxTextOffset)
+            return false;
+        text.resize(qsizetype(offset + n));
+        *cellOut = makeTextCell(offset, n, false);
+        return true;
+    }
     const char* textData(quint64 cell) const { return text.constData() + textOffset(cell); }
     void clear()
     {

@@ -163,6 +163,21 @@ void TestImport::readerCutsLines()
     QFETCH(int, columns);
     QFETCH(Rows, rows);
     QCOMPARE(parseImportText(decodeWindows1250(file), columns), rows);
+
+    // The reader of a file cuts its bytes before decoding: the same rules must hold there.
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("a.csv"), file));
+    ImpDSet set;
+    set.setFileName(folder.path(QStringLiteral("a.csv")));
+    QStringList captions;
+    for (int c = 0; c < columns; ++c)
+        captions.append(QString::number(c));
+    set.setColumns(captions);
+    QVERIFY2(set.open(), qPrintable(set.errorString()));
+    Rows read;
+    for (int r = 0; r < set.recordCount(); ++r)
+        read.append(set.record(r));
+    QCOMPARE(read, rows);
 }
 
 void TestImport::readerReadsWindows1250File()
