@@ -100,15 +100,16 @@ bool isLiveOrderFile(const QString& chosen, const Paths& paths)
            sameFile(backupSetStem(chosen) + QStringLiteral(".DB"), paths.OrderFile);
 }
 
+bool isLiveDataFile(const QString& path, const Paths& paths)
+{
+    const DataFiles live = liveDataFiles(paths);
+    return sameFile(path, live.orders) || sameFile(path, live.parties) ||
+           sameFile(path, live.settings);
+}
+
 bool backupOverwritesLiveFile(const QString& chosen, const Paths& paths)
 {
-    const QString stem = backupSetStem(chosen);
-    for (const char* extension : {".DB", ".FDB", ".INI"}) {
-        const QString target = stem + QLatin1String(extension);
-        for (const QString& live : {paths.OrderFile, paths.PartyFile, paths.SettingsFile}) {
-            if (sameFile(target, live))
-                return true;
-        }
-    }
-    return false;
+    const DataFiles set = backupSetFiles(backupSetStem(chosen));
+    return isLiveDataFile(set.orders, paths) || isLiveDataFile(set.parties, paths) ||
+           isLiveDataFile(set.settings, paths);
 }

@@ -27,6 +27,10 @@ QString backupSetStem(const QString& chosen);
 // case ignored): such a backup would overwrite the data it is meant to keep.
 bool isLiveOrderFile(const QString& chosen, const Paths& paths);
 
+// True when path is one of the program's own data files (the order, party or settings file),
+// by whatever spelling: an export, copy or backup there would destroy the data.
+bool isLiveDataFile(const QString& path, const Paths& paths);
+
 // True when any file of the set named by chosen would land on a live data file (the order,
 // party or settings file), letter case ignored.
 bool backupOverwritesLiveFile(const QString& chosen, const Paths& paths);

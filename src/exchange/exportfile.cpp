@@ -63,15 +63,6 @@ bool writeExportFile(const MemTable& orders, const QString& target, QString* err
     return writeFileSafely(target, out, errorText);
 }
 
-bool isLiveDataFile(const QString& path, const Paths& paths)
-{
-    for (const QString& live : {paths.OrderFile, paths.PartyFile, paths.SettingsFile}) {
-        if (sameFile(path, live))
-            return true;
-    }
-    return false;
-}
-
 QString exportFailedText(const QString& target, const QString& reason)
 {
     return QStringLiteral("Az exportálás nem sikerült, a(z) %1 állomány nem készült el.\r%2\r\r"

@@ -17,10 +17,6 @@ struct Paths;
 // says why, nothing is left half-written and an existing target stays as it was.
 bool writeExportFile(const MemTable& orders, const QString& target, QString* errorText = nullptr);
 
-// True when path is one of the program's own data files (the order, party or settings file),
-// by whatever spelling: an export or copy there would destroy the data.
-bool isLiveDataFile(const QString& path, const Paths& paths);
-
 // What the user is told, '\r' being a line break: the export file could not be written (the
 // target and the reason), or the chosen target is a data file that the export would destroy.
 QString exportFailedText(const QString& target, const QString& reason);

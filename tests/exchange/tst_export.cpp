@@ -3,6 +3,7 @@
 
 #include "app/mainform.h"
 #include "app/zorbatin.h"
+#include "exchange/backup.h"
 #include "exchange/exportfile.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
