@@ -1,8 +1,10 @@
 #include "exchange/import.h"
 
+#include "platform/cp1250.h"
 #include "store/dm.h"
 
 #include <QDate>
+#include <QVarLengthArray>
 #include <QVariant>
 
 namespace {
@@ -27,8 +29,8 @@ int fail(QString* errorText, const QString& text)
 
 // The fields each column and default of a packet type goes to, looked up once per import.
 struct Targets {
-    QList<int> columns; // field of each column; -1: not stored as text (KozlHIVSZ)
-    QList<std::pair<int, QVariant>> fixed; // defaults every row gets
+    QList<int> columns;              // field of each column; -1: not stored as text (KozlHIVSZ)
+    QList<MemTable::RowValue> fixed; // defaults every row gets
     int kozlHivsz = -1;
     QString missing; // the name of a field the table lacks
 };
@@ -58,31 +60,36 @@ Targets targets(const MemTable& table, ImportPacket packet, bool printed)
     return t;
 }
 
-// Fills the row being appended from one line of the set.
-bool fillRow(MemTable& table, const Targets& t, const ImpDSet& set, int row,
-             const QVariant& kozlHivsz)
+// Appends one line of the set as a new row: its texts decoded straight into the table.
+bool appendLine(MemTable& table, const Targets& t, const ImpDSet::RawRecord& line,
+                const QVariant& kozlHivsz, QByteArray& scratch)
 {
-    bool ok = true;
+    qsizetype bytes = 0;
+    for (QByteArrayView v : line)
+        bytes += v.size();
+    if (scratch.size() < 3 * bytes)
+        scratch.resize(3 * bytes);
+    QVarLengthArray<MemTable::RowText, 16> texts;
+    char* out = scratch.data();
     for (int c = 0; c < int(t.columns.size()); ++c) {
         if (t.columns[c] < 0)
             continue;
-        // A null QString would make the field null; an empty value is an empty text.
-        const QString value = set.value(row, c);
-        ok = ok && table.setValue(t.columns[c],
-                                  QVariant(value.isNull() ? QString(QLatin1String("")) : value));
+        const qsizetype n = windows1250ToUtf8(line[c], out);
+        texts.append({t.columns[c], QByteArrayView(out, n)});
+        out += n;
     }
+    QVarLengthArray<MemTable::RowValue, 4> values(t.fixed.begin(), t.fixed.end());
     if (t.kozlHivsz >= 0)
-        ok = ok && table.setValue(t.kozlHivsz, kozlHivsz);
-    for (const auto& [field, value] : t.fixed)
-        ok = ok && table.setValue(field, value);
-    return ok;
+        values.append({t.kozlHivsz, kozlHivsz});
+    return table.appendRow(texts, values);
 }
 
-// Takes back the rows appended so far, so that a refused row leaves the table as it was.
-void removeRows(MemTable& table, const QList<QVariant>& ids)
+// Takes back the rows appended so far (their IDs follow one another from firstId), so that a
+// refused row leaves the table as it was.
+void removeRows(MemTable& table, qint64 firstId, qint64 count)
 {
-    for (const QVariant& id : ids) {
-        if (table.locate(QStringLiteral("ID"), id))
+    for (qint64 id = firstId; id < firstId + count; ++id) {
+        if (table.locate(QStringLiteral("ID"), QVariant(id)))
             table.deleteRecord();
     }
 }
@@ -115,11 +122,13 @@ int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed
         return fail(errorText, importNotReadableText());
 
     // Every KozlHIVSZ value is checked before the first row is appended.
+    ImpDSet::RawRecord line;
     QList<QVariant> kozlHivsz(set.recordCount());
     if (packet == ImportPacket::Transfers) {
         for (int r = 0; r < set.recordCount(); ++r) {
+            set.rawRecord(r, line);
             bool ok = false;
-            const QString value = set.value(r, kKozlHivszColumn);
+            const QString value = decodeWindows1250(line[kKozlHivszColumn]);
             kozlHivsz[r] = importBoolean(value, &ok);
             if (!ok)
                 return fail(errorText,
@@ -136,16 +145,15 @@ int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed
     if (!t.missing.isEmpty())
         return fail(errorText, QStringLiteral("Field '%1' not found").arg(t.missing));
     table.reserve(set.recordCount(), set.textSize());
-    QList<QVariant> appended;
-    appended.reserve(set.recordCount());
+    const qint64 firstId = table.autoIncHighWater() + 1;
+    QByteArray scratch;
     for (int r = 0; r < set.recordCount(); ++r) {
-        if (!table.append() || !fillRow(table, t, set, r, kozlHivsz[r]) || !table.post()) {
+        set.rawRecord(r, line);
+        if (!appendLine(table, t, line, kozlHivsz[r], scratch)) {
             const QString reason = table.errorString();
-            table.cancel();
-            removeRows(table, appended);
+            removeRows(table, firstId, r);
             return fail(errorText, reason);
         }
-        appended.append(QVariant(int(table.autoIncHighWater())));
     }
     if (!(orders ? dm.SaveOrderTable() : dm.SavePartyTable()))
         return fail(errorText, dm.errorString());

@@ -1,8 +1,10 @@
 #include "exchange/importreader.h"
 
 #include "platform/cp1250.h"
+#include "platform/largepages.h"
 
 #include <QFile>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -72,8 +74,8 @@ QStringList importColumns(ImportPacket packet)
 namespace {
 
 // Appends the places of the line's `columns` values in text to spans (see splitImportLine).
-template <typename Text>
-void cutLine(Text text, qsizetype pos, qsizetype n, int columns, std::vector<ImportSpan>& spans)
+template <typename Text, typename Spans>
+void cutLine(Text text, qsizetype pos, qsizetype n, int columns, Spans& spans)
 {
     auto add = [&](qsizetype start, qsizetype end) {
         while (end > start && unitAt(text, end - 1) <= 32)
@@ -113,28 +115,20 @@ void cutLine(Text text, qsizetype pos, qsizetype n, int columns, std::vector<Imp
     }
 }
 
-// Cuts every line of text; returns the number of lines.
-template <typename Text> qsizetype cutText(Text text, int columns, std::vector<ImportSpan>& spans)
+// Calls line(start, end) for every line of text, the line break left out.
+template <typename Text, typename Line> void forEachLine(Text text, Line line)
 {
-    qsizetype lines = 0;
     const qsizetype n = text.size();
-    // One pass to count the lines spares growing the places again and again.
-    qsizetype lineFeeds = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        lineFeeds += unitAt(text, i) == u'\n' ? 1 : 0;
-    spans.reserve(spans.size() + size_t(lineFeeds + 1) * size_t(columns));
     qsizetype start = 0;
     while (start < n) {
         qsizetype end = start;
         while (end < n && unitAt(text, end) != u'\r' && unitAt(text, end) != u'\n')
             ++end;
-        cutLine(text, start, end, columns, spans);
-        ++lines;
+        line(start, end);
         if (end < n && unitAt(text, end) == u'\r' && end + 1 < n && unitAt(text, end + 1) == u'\n')
             ++end;
         start = end + 1;
     }
-    return lines;
 }
 
 } // namespace
@@ -151,17 +145,10 @@ QStringList splitImportLine(QStringView line, int columns)
 
 QList<QStringList> parseImportText(QStringView text, int columns)
 {
-    std::vector<ImportSpan> spans;
-    const qsizetype lines = cutText(text, columns, spans);
     QList<QStringList> rows;
-    for (qsizetype r = 0; r < lines; ++r) {
-        QStringList values;
-        for (int c = 0; c < columns; ++c) {
-            const ImportSpan& s = spans[size_t(r * columns + c)];
-            values.append(text.sliced(s.start, s.length).toString());
-        }
-        rows.append(values);
-    }
+    forEachLine(text, [&](qsizetype start, qsizetype end) {
+        rows.append(splitImportLine(text.sliced(start, end - start), columns));
+    });
     return rows;
 }
 
@@ -186,8 +173,10 @@ bool ImpDSet::open()
     QByteArray bytes;
     qsizetype got = 0;
     for (;;) {
-        if (bytes.size() - got < (1 << 16))
+        if (bytes.size() - got < (1 << 16)) {
             bytes.resize(qMax(got + (1 << 20), qsizetype(file.size()) + 1));
+            adviseLargePages(bytes.data(), size_t(bytes.size()));
+        }
         const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             m_error = QStringLiteral("Az állomány nem olvasható: %1\r%2")
@@ -204,7 +193,9 @@ bool ImpDSet::open()
     }
     bytes.truncate(got);
     m_bytes = std::move(bytes);
-    m_rowCount = int(cutText(QByteArrayView(m_bytes), int(m_columns.size()), m_spans));
+    forEachLine(QByteArrayView(m_bytes), [this](qsizetype start, qsizetype end) {
+        m_lines.push_back({start, end - start});
+    });
     m_error.clear();
     m_open = true;
     return true;
@@ -213,21 +204,34 @@ bool ImpDSet::open()
 void ImpDSet::close()
 {
     m_bytes.clear();
-    m_spans.clear();
-    m_rowCount = 0;
+    m_lines = {};
     m_open = false;
+}
+
+void ImpDSet::rawRecord(int row, RawRecord& values) const
+{
+    const ImportSpan& line = m_lines[size_t(row)];
+    const QByteArrayView bytes = QByteArrayView(m_bytes).sliced(line.start, line.length);
+    QVarLengthArray<ImportSpan, 16> spans;
+    cutLine(bytes, 0, bytes.size(), int(m_columns.size()), spans);
+    values.clear();
+    for (const ImportSpan& s : spans)
+        values.append(bytes.sliced(s.start, s.length));
 }
 
 QString ImpDSet::value(int row, int column) const
 {
-    const ImportSpan& s = m_spans[size_t(row) * size_t(m_columns.size()) + size_t(column)];
-    return decodeWindows1250(QByteArrayView(m_bytes).sliced(s.start, s.length));
+    RawRecord values;
+    rawRecord(row, values);
+    return decodeWindows1250(values[column]);
 }
 
 QStringList ImpDSet::record(int row) const
 {
-    QStringList values;
-    for (int c = 0; c < int(m_columns.size()); ++c)
-        values.append(value(row, c));
-    return values;
+    RawRecord values;
+    rawRecord(row, values);
+    QStringList texts;
+    for (QByteArrayView v : values)
+        texts.append(decodeWindows1250(v));
+    return texts;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -52,22 +53,26 @@ public:
     void close();
     bool isOpen() const { return m_open; }
 
-    int recordCount() const { return m_rowCount; }
+    int recordCount() const { return int(m_lines.size()); }
     // Bytes of the file: about the size of the text its values hold.
     qsizetype textSize() const { return m_bytes.size(); }
     QStringList record(int row) const;
     QString value(int row, int column) const;
+    // The values of a record as the Windows-1250 bytes they are in the file, for a reader
+    // that decodes them itself; they point into the set and last while it is open.
+    using RawRecord = QVarLengthArray<QByteArrayView, 16>;
+    void rawRecord(int row, RawRecord& values) const;
 
     QString errorString() const { return m_error; }
 
 private:
     QString m_fileName;
     QStringList m_columns;
-    // The file's bytes and the place of every value in them, row by row: one allocation for
-    // the file instead of one for each value, and a value is decoded only when it is read.
+    // The file's bytes and the place of every line in them: a line is cut into its values
+    // and a value decoded only when it is read, so a large file costs little more than its
+    // bytes.
     QByteArray m_bytes;
-    std::vector<ImportSpan> m_spans;
-    int m_rowCount = 0;
+    std::vector<ImportSpan> m_lines;
     QString m_error;
     bool m_open = false;
 };

@@ -32,6 +32,27 @@ QString decodeWindows1250(QByteArrayView bytes)
     return text;
 }
 
+qsizetype windows1250ToUtf8(QByteArrayView bytes, char* out)
+{
+    char* const begin = out;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            *out++ = c;
+            continue;
+        }
+        const char16_t u = kHighHalf[b - 0x80];
+        if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+        } else {
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+        }
+        *out++ = char(0x80 | (u & 0x3F));
+    }
+    return out - begin;
+}
+
 QByteArray encodeWindows1250(QStringView text)
 {
     static const QHash<char16_t, char> reverse = [] {

@@ -3,6 +3,7 @@
 #include "store/table_p.h"
 
 #include "platform/dates.h"
+#include "platform/largepages.h"
 
 #include <QByteArrayView>
 #include <QCollator>
@@ -527,6 +528,76 @@ void maybeCompact(Data& d)
     for (quint32& slot : d.view)
         slot = remap[slot];
     r = std::move(fresh);
+}
+
+// Puts a stored row in its place in the order and the view, without going over all rows,
+// so that appending many rows stays linear, and moves the cursor as a post does.
+void placeRow(Data& d, quint32 slot, bool inserting, bool sortKeyChanged)
+{
+    RowStore& r = d.rows;
+    const bool sorted = d.sortFieldIndex >= 0;
+    if (!inserting && sortKeyChanged)
+        r.order.erase(std::find(r.order.begin(), r.order.end(), slot));
+    if (inserting || sortKeyChanged) {
+        const size_t place = sorted ? sortedPlace(d, r.order, slot) : r.order.size();
+        r.order.insert(r.order.begin() + qsizetype(place), slot);
+        if (!d.filtering())
+            d.cur = int(place);
+    }
+    if (d.filtering()) {
+        std::vector<quint32>& view = d.view;
+        const bool passes = passesFilter(d, slot);
+        if (!inserting) {
+            // The row being edited is the current one.
+            int pos = d.cur;
+            if (pos < 0 || pos >= int(view.size()) || view[size_t(pos)] != slot)
+                pos = int(std::find(view.begin(), view.end(), slot) - view.begin());
+            if (pos < int(view.size()) && (!passes || sortKeyChanged))
+                view.erase(view.begin() + pos);
+            else if (pos < int(view.size()))
+                d.cur = pos;
+        }
+        if (passes && (inserting || sortKeyChanged)) {
+            const size_t place = sorted ? sortedPlace(d, view, slot) : view.size();
+            view.insert(view.begin() + qsizetype(place), slot);
+            d.cur = int(place);
+        }
+        // A row that left the filter leaves the cursor on the row that followed it.
+        const int n = int(view.size());
+        d.cur = n == 0 ? -1 : std::clamp(d.cur, 0, n - 1);
+    }
+    d.eof = visibleCount(d) == 0;
+    d.bof = d.eof;
+    maybeCompact(d);
+}
+
+// Gives back the slot of a new row that could not be stored whole.
+void dropNewSlot(Data& d, quint32 slot)
+{
+    RowStore& r = d.rows;
+    for (int f = 0; f < r.fieldCount; ++f)
+        releaseText(d, slot, f);
+    r.cells.resize(r.cells.size() - size_t(r.fieldCount));
+    r.nulls.resize(r.nulls.size() - size_t(r.fieldCount));
+    r.marks.pop_back();
+}
+
+// How many leading bytes of a UTF-8 text hold at most capacity UTF-16 units, a character of
+// two units left out whole rather than halved (as cutTo() cuts a QString).
+qsizetype utf8Cut(QByteArrayView utf8, int capacity)
+{
+    if (utf8.size() <= capacity) // every unit takes at least one byte
+        return utf8.size();
+    qsizetype units = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if ((b & 0xC0) == 0x80)
+            continue; // a continuation byte
+        units += b >= 0xF0 ? 2 : 1;
+        if (units > capacity)
+            return i;
+    }
+    return utf8.size();
 }
 
 } // namespace
@@ -1100,14 +1171,8 @@ bool MemTable::post()
         if (!storeValue(*d, slot, f, b)) {
             d->error =
                 QStringLiteral("Text too long for field '%1'").arg(d->fields[size_t(f)].name);
-            if (inserting) {
-                // Give the half-written slot back.
-                for (int g = 0; g < nf; ++g)
-                    releaseText(*d, slot, g);
-                r.cells.resize(r.cells.size() - size_t(nf));
-                r.nulls.resize(r.nulls.size() - size_t(nf));
-                r.marks.pop_back();
-            }
+            if (inserting)
+                dropNewSlot(*d, slot);
             return false;
         }
         changed = true;
@@ -1127,42 +1192,7 @@ bool MemTable::post()
         r.marks[slot] = 1;
     }
 
-    // Put the row in its place in the order and the view without going over all rows, so
-    // that appending many rows stays linear.
-    const bool sorted = d->sortFieldIndex >= 0;
-    if (!inserting && sortKeyChanged)
-        r.order.erase(std::find(r.order.begin(), r.order.end(), slot));
-    if (inserting || sortKeyChanged) {
-        const size_t place = sorted ? sortedPlace(*d, r.order, slot) : r.order.size();
-        r.order.insert(r.order.begin() + qsizetype(place), slot);
-        if (!d->filtering())
-            d->cur = int(place);
-    }
-    if (d->filtering()) {
-        std::vector<quint32>& view = d->view;
-        const bool passes = passesFilter(*d, slot);
-        if (!inserting) {
-            // The row being edited is the current one.
-            int pos = d->cur;
-            if (pos < 0 || pos >= int(view.size()) || view[size_t(pos)] != slot)
-                pos = int(std::find(view.begin(), view.end(), slot) - view.begin());
-            if (pos < int(view.size()) && (!passes || sortKeyChanged))
-                view.erase(view.begin() + pos);
-            else if (pos < int(view.size()))
-                d->cur = pos;
-        }
-        if (passes && (inserting || sortKeyChanged)) {
-            const size_t place = sorted ? sortedPlace(*d, view, slot) : view.size();
-            view.insert(view.begin() + qsizetype(place), slot);
-            d->cur = int(place);
-        }
-        // A row that left the filter leaves the cursor on the row that followed it.
-        const int n = int(view.size());
-        d->cur = n == 0 ? -1 : std::clamp(d->cur, 0, n - 1);
-    }
-    d->eof = visibleCount(*d) == 0;
-    d->bof = d->eof;
-    maybeCompact(*d);
+    placeRow(*d, slot, inserting, sortKeyChanged);
     return true;
 }
 
@@ -1239,6 +1269,81 @@ void MemTable::reserve(int rows, qsizetype textBytes)
     if (d->filtering())
         d->view.reserve(d->view.size() + size_t(std::max(rows, 0)));
     r.text.reserve(r.text.size() + std::max(textBytes, qsizetype(0)));
+    adviseLargePages(r.cells.data(), r.cells.capacity() * sizeof(quint64));
+    adviseLargePages(r.nulls.data(), r.nulls.capacity());
+    adviseLargePages(r.text.data(), size_t(r.text.capacity()));
+}
+
+bool MemTable::appendRow(std::span<const RowText> texts, std::span<const RowValue> values)
+{
+    if (!checkOpen(*d) || !checkBrowse(*this, *d))
+        return false;
+    const int nf = fieldCount();
+    auto badField = [&](int f) {
+        if (f >= 0 && f < nf)
+            return false;
+        d->error = QStringLiteral("Field index out of range");
+        return true;
+    };
+    for (const RowText& t : texts) {
+        if (badField(t.field))
+            return false;
+        if (d->classes[size_t(t.field)] != ValueClass::Text) {
+            d->error =
+                QStringLiteral("Field '%1' holds no text").arg(d->fields[size_t(t.field)].name);
+            return false;
+        }
+    }
+    // Values are converted before the row takes a slot, so that a refused one leaves nothing.
+    std::vector<std::pair<int, Data::BufferValue>> converted(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int f = values[i].field;
+        if (badField(f) || !convertValue(d->fields[size_t(f)], d->classes[size_t(f)],
+                                         values[i].value, converted[i].second, &d->error))
+            return false;
+        converted[i].first = f;
+    }
+    int autoInc = -1;
+    for (int f = 0; f < nf && autoInc < 0; ++f)
+        autoInc = d->fields[size_t(f)].type == FieldType::AutoInc ? f : -1;
+    if (autoInc >= 0 && !integerInRange(FieldType::AutoInc, d->highWater + 1)) {
+        d->error = QStringLiteral("Field '%1' has run out of numbers: no row can follow %2")
+                       .arg(d->fields[size_t(autoInc)].name)
+                       .arg(std::numeric_limits<qint32>::max());
+        return false;
+    }
+
+    RowStore& r = d->rows;
+    const quint32 slot = r.newSlot();
+    if (autoInc >= 0) {
+        r.cell(slot, autoInc) = quint64(d->highWater + 1);
+        r.setNull(slot, autoInc, false);
+    }
+    for (const RowText& t : texts) {
+        const FieldDef& def = d->fields[size_t(t.field)];
+        const qsizetype n = def.limitsLength() ? utf8Cut(t.utf8, def.size) : t.utf8.size();
+        quint64 cell = 0;
+        if (!r.appendText(t.utf8.data(), quint64(n), !isAscii(t.utf8.data(), n), &cell)) {
+            d->error = QStringLiteral("Text too long for field '%1'").arg(def.name);
+            dropNewSlot(*d, slot);
+            return false;
+        }
+        releaseText(*d, slot, t.field); // a field given twice keeps its last text
+        r.cell(slot, t.field) = cell;
+        r.setNull(slot, t.field, false);
+    }
+    for (const auto& [f, value] : converted) {
+        if (!storeValue(*d, slot, f, value)) {
+            d->error =
+                QStringLiteral("Text too long for field '%1'").arg(d->fields[size_t(f)].name);
+            dropNewSlot(*d, slot);
+            return false;
+        }
+    }
+    if (autoInc >= 0 && !r.isNull(slot, autoInc))
+        d->highWater = std::max(d->highWater, qint64(r.cell(slot, autoInc)));
+    placeRow(*d, slot, true, false);
+    return true;
 }
 
 bool MemTable::appendRecord(const QVariantList& values, int updateMark)

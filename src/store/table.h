@@ -6,7 +6,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <QByteArrayView>
+
 #include <memory>
+#include <span>
 #include <vector>
 
 // The program's in-memory table: fields, rows with null values and an update mark, a cursor,
@@ -130,6 +133,21 @@ public:
     // append() + setValue() of each value in field order + post(), then the row's update
     // mark is set to updateMark. Fewer values than fields leave the rest null.
     bool appendRecord(const QVariantList& values, int updateMark = 0);
+    // A whole row written straight into storage, for loads of many rows: the given texts
+    // (UTF-8, cut to their fields as setValue() cuts) and values, every other field null
+    // except the AutoInc field, which is numbered as append() numbers it; update mark 0. The
+    // row takes its place as a posted row does and becomes the current row; the ID high-water
+    // mark rises to it. Nothing of the row stays when it is refused. A row being edited or
+    // appended is posted first, as append() does.
+    struct RowText {
+        int field;
+        QByteArrayView utf8;
+    };
+    struct RowValue {
+        int field;
+        QVariant value;
+    };
+    bool appendRow(std::span<const RowText> texts, std::span<const RowValue> values);
     // Makes room for rows more rows and textBytes more bytes of text at once, so that a
     // large append does not grow (copy and fault in) the storage again and again.
     void reserve(int rows, qsizetype textBytes);

@@ -25,6 +25,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <limits>
+
 using Rows = QList<QStringList>;
 
 namespace {
@@ -108,6 +110,7 @@ private Q_SLOTS:
     void kozlHivszValues_data();
     void kozlHivszValues();
     void badKozlHivszAppendsNothing();
+    void refusedRowTakesBackTheRowsBeforeIt();
     void partyPackets_data();
     void partyPackets();
     void wizardRereadsOnEveryChange();
@@ -334,6 +337,21 @@ void TestImport::badKozlHivszAppendsNothing()
     QCOMPARE(s.import(exportLine({"b"}), ImportPacket::Transfers, false, &error), 1);
     QVERIFY(s.dm.MTable.last());
     QCOMPARE(s.dm.MTable.asInteger(QStringLiteral("ID")), 1);
+}
+
+void TestImport::refusedRowTakesBackTheRowsBeforeIt()
+{
+    Store s;
+    QVERIFY(s.ok);
+    // One number is left: the first line takes it, the second has none.
+    QVERIFY(s.dm.MTable.appendRecord({std::numeric_limits<qint32>::max() - 1}));
+    QString error;
+    const QByteArray file = exportLine({"a"}) + exportLine({"b"}) + exportLine({"c"});
+    QCOMPARE(s.import(file, ImportPacket::Transfers, false, &error), -1);
+    QVERIFY2(error.contains(QStringLiteral("run out of numbers")), qPrintable(error));
+    QCOMPARE(s.dm.MTable.recordCount(), 1);
+    QVERIFY(s.dm.MTable.first());
+    QCOMPARE(s.dm.MTable.asInteger(QStringLiteral("ID")), std::numeric_limits<qint32>::max() - 1);
 }
 
 void TestImport::partyPackets_data()

@@ -99,6 +99,9 @@ private Q_SLOTS:
     void idHighWaterMark();
     void idAfterRestart();
     void idsStopAtTheLargestTheFileHolds();
+    void appendRowMatchesAppendAndPost_data();
+    void appendRowMatchesAppendAndPost();
+    void appendRowRefusedLeavesNothing();
     void updateMark();
     void valuesAndNulls();
     void errorsOnClosedTableAndMissingFields();
@@ -509,6 +512,111 @@ void TestTable::idsStopAtTheLargestTheFileHolds()
     MemTable reread;
     QVERIFY(TableStream::read(reread, after));
     QCOMPARE(reread.recordCount(), 10);
+}
+
+void TestTable::appendRowMatchesAppendAndPost_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("sortField");
+    QTest::addColumn<QString>("nev");
+    QTest::addColumn<int>("nyomtPld");
+    QTest::addColumn<QString>("stored"); // Nev as the table holds it
+
+    const QString longName = QString(40, u'x');
+    // 31 letters and an emoji of two units: the emoji would be halved at 32, so it goes.
+    const QString emoji = QString(31, u'é') + QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("plain") << QString() << QString() << QStringLiteral("Őz Ű") << 0
+                           << QStringLiteral("Őz Ű");
+    QTest::newRow("cut to the field")
+        << QString() << QString() << longName << 0 << QString(32, u'x');
+    QTest::newRow("character not halved")
+        << QString() << QString() << emoji << 0 << QString(31, u'é');
+    QTest::newRow("empty text is not null")
+        << QString() << QString() << QString() << 0 << QString();
+    QTest::newRow("sorted place") << QString() << QStringLiteral("Nev") << QStringLiteral("b") << 0
+                                  << QStringLiteral("b");
+    QTest::newRow("passes the filter") << QStringLiteral("(NyomtPld=0)") << QStringLiteral("Nev")
+                                       << QStringLiteral("Ábel") << 0 << QStringLiteral("Ábel");
+    QTest::newRow("stays out of the filter") << QStringLiteral("(NyomtPld=0)") << QString()
+                                             << QStringLiteral("c") << 1 << QStringLiteral("c");
+}
+
+void TestTable::appendRowMatchesAppendAndPost()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, sortField);
+    QFETCH(QString, nev);
+    QFETCH(int, nyomtPld);
+    QFETCH(QString, stored);
+
+    MemTable posted;
+    MemTable direct;
+    for (MemTable* t : {&posted, &direct}) {
+        fill(*t);
+        if (!sortField.isEmpty())
+            QVERIFY(t->sortBy(sortField));
+        if (!filter.isEmpty()) {
+            QVERIFY(t->setFilter(filter));
+            QVERIFY(t->setFiltered(true));
+        }
+        QVERIFY(t->last());
+    }
+    QVERIFY(posted.append());
+    QVERIFY(posted.setText(QStringLiteral("Nev"), nev));
+    QVERIFY(posted.setInteger(QStringLiteral("NyomtPld"), nyomtPld));
+    QVERIFY(posted.setBoolean(QStringLiteral("Jelzo"), true));
+    QVERIFY(posted.post());
+
+    const QByteArray utf8 = nev.toUtf8();
+    const MemTable::RowText texts[] = {{direct.fieldIndex(QStringLiteral("Nev")), utf8}};
+    const MemTable::RowValue values[] = {{direct.fieldIndex(QStringLiteral("NyomtPld")), nyomtPld},
+                                         {direct.fieldIndex(QStringLiteral("Jelzo")), true}};
+    QVERIFY(direct.appendRow(texts, values));
+
+    QCOMPARE(direct.autoIncHighWater(), qint64(8));
+    QCOMPARE(direct.recNo(), posted.recNo());
+    QCOMPARE(visibleIds(direct), visibleIds(posted));
+    QVERIFY(direct.setFiltered(false));
+    QVERIFY(direct.locate(QStringLiteral("ID"), 8));
+    QCOMPARE(direct.value(QStringLiteral("Nev")), QVariant(stored));
+    QVERIFY(direct.isNull(QStringLiteral("MegbizKelt")));
+    QCOMPARE(direct.updateMark(), 0);
+    QByteArray a;
+    QByteArray b;
+    QVERIFY(TableStream::write(posted, &a));
+    QVERIFY(TableStream::write(direct, &b));
+    QCOMPARE(b, a);
+}
+
+void TestTable::appendRowRefusedLeavesNothing()
+{
+    MemTable t;
+    fill(t);
+    QByteArray before;
+    QVERIFY(TableStream::write(t, &before));
+    const int nev = t.fieldIndex(QStringLiteral("Nev"));
+    const int recTipus = t.fieldIndex(QStringLiteral("RecTipus"));
+    const QByteArray text("x");
+
+    const MemTable::RowText toNumber[] = {{recTipus, text}};
+    QVERIFY(!t.appendRow(toNumber, {}));
+    QCOMPARE(t.errorString(), QStringLiteral("Field 'RecTipus' holds no text"));
+    const MemTable::RowText ok[] = {{nev, text}};
+    const MemTable::RowValue notANumber[] = {{recTipus, QStringLiteral("abc")}};
+    QVERIFY(!t.appendRow(ok, notANumber));
+    const MemTable::RowValue noField[] = {{99, 1}};
+    QVERIFY(!t.appendRow(ok, noField));
+    QByteArray after;
+    QVERIFY(TableStream::write(t, &after));
+    QCOMPARE(after, before);
+
+    QVERIFY(t.appendRecord({std::numeric_limits<qint32>::max()}));
+    QVERIFY(TableStream::write(t, &before));
+    QVERIFY(!t.appendRow(ok, {}));
+    QCOMPARE(t.errorString(),
+             QStringLiteral("Field 'ID' has run out of numbers: no row can follow 2147483647"));
+    QVERIFY(TableStream::write(t, &after));
+    QCOMPARE(after, before);
 }
 
 void TestTable::updateMark()
