@@ -5,6 +5,7 @@
 #include "app/zorbatin.h"
 #include "platform/dialogrunner.h"
 #include "platform/messages.h"
+#include "platform/programicon.h"
 #include "platform/qtdesktop.h"
 #include "platform/qtprintsystem.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorbatin"));
+    QApplication::setApplicationVersion(programVersion());
+    QApplication::setWindowIcon(programIcon());
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
 
     // Qt's own buttons and dialogs speak Hungarian too.

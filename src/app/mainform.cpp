@@ -13,11 +13,15 @@
 #include "exchange/backupflow.h"
 #include "exchange/exportfile.h"
 #include "exchange/import.h"
+#include "info/aboutform.h"
+#include "info/sysinfo.h"
+#include "info/sysinfoform.h"
 #include "options/optform.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
 #include "platform/messages.h"
+#include "platform/programicon.h"
 #include "platform/windowplacement.h"
 #include "printing/batchprint.h"
 #include "printing/formprinter.h"
@@ -125,24 +129,16 @@ void TMainForm::buildMenu()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    auto pending = [this](QMenu* menu, const QString& caption, const QKeySequence& shortcut,
-                          const QString& hint) {
-        // A command whose window is not part of the program yet: listed, but not offered.
-        QAction* a = menu->addAction(caption);
-        a->setShortcut(shortcut);
-        a->setStatusTip(hint);
-        a->setEnabled(false);
-        return a;
-    };
 
     QMenu* atutalas = menuBar()->addMenu(QStringLiteral("Átutalás"));
     item(atutalas, QStringLiteral("Új megbízás készítése..."), Qt::Key_F5,
          QStringLiteral("|Új átutalási megbízás készítése"), &TMainForm::jmegbzsksztse1Click)
         ->setIcon(s->standardIcon(QStyle::SP_FileIcon));
     atutalas->addSeparator();
-    pending(atutalas, QStringLiteral("Rendszerinformáció"), QKeySequence(Qt::CTRL | Qt::Key_I),
-            QStringLiteral("Rövid rendszerinformáció az átutalásokkal és a számítógéppel "
-                           "kapcsolatban"))
+    item(atutalas, QStringLiteral("Rendszerinformáció"), QKeySequence(Qt::CTRL | Qt::Key_I),
+         QStringLiteral("Rövid rendszerinformáció az átutalásokkal és a számítógéppel "
+                        "kapcsolatban"),
+         &TMainForm::rendszerinfo1Click)
         ->setIcon(s->standardIcon(QStyle::SP_ComputerIcon));
     item(atutalas, QStringLiteral("Beállítások..."), QKeySequence(Qt::CTRL | Qt::Key_B),
          QStringLiteral("|A program beállításai"), &TMainForm::Belltsok1Click);
@@ -205,7 +201,8 @@ void TMainForm::buildMenu()
     web(internet, QStringLiteral("Az Zorbatine program honlapja"), 322);
     web(internet, QStringLiteral("Merovan honlapja"), 321);
     sugo->addSeparator();
-    pending(sugo, QStringLiteral("Névjegy..."), {}, QStringLiteral("A Névjegy jelenik meg..."));
+    item(sugo, QStringLiteral("Névjegy..."), {}, QStringLiteral("A Névjegy jelenik meg..."),
+         &TMainForm::Nvjegy1Click);
     sugo->addSeparator();
     web(sugo, QStringLiteral("Nyomtatvány rendelés"), 323);
 }
@@ -245,7 +242,7 @@ void TMainForm::buildSidePanel()
         {"LabelL7", "Image7", QStringLiteral("Csoportos nyomtatás a Gyűjtőből"), navy,
          QStyle::SP_DialogSaveButton, &TMainForm::CsoportosnyomtatsaGyjtbl1Click},
         {"LabelL5", "Image6", QStringLiteral("Állomány és rendszerinformációk"), navy,
-         QStyle::SP_ComputerIcon, nullptr},
+         QStyle::SP_ComputerIcon, &TMainForm::rendszerinfo1Click},
         {"LabelL3", "Image3", QStringLiteral("Súgó"), navy, QStyle::SP_DialogHelpButton,
          &TMainForm::Sg2Click},
         {"LabelL6", "Image4", QStringLiteral("Kilépés"), navy, QStyle::SP_DialogCloseButton,
@@ -259,14 +256,8 @@ void TMainForm::buildSidePanel()
         auto* label = new TLinkLabel(link.caption, link.colour, panel);
         label->setObjectName(QLatin1String(link.label));
         label->setWordWrap(true);
-        if (link.run) {
-            connect(label, &TLinkLabel::clicked, this, link.run);
-            connect(icon, &TLinkIcon::clicked, this, link.run);
-        } else {
-            // Its window is not part of the program yet.
-            label->setEnabled(false);
-            icon->setEnabled(false);
-        }
+        connect(label, &TLinkLabel::clicked, this, link.run);
+        connect(icon, &TLinkIcon::clicked, this, link.run);
         for (const QString& word : link.caption.split(QRegularExpression(QStringLiteral("\\s+"))))
             widestWord = qMax(widestWord, label->fontMetrics().horizontalAdvance(word));
         links->addWidget(icon, r, 0, Qt::AlignTop);
@@ -344,6 +335,23 @@ void TMainForm::Adatbzisinportlsa1Click()
         QStringLiteral("Zorbatin - Import"),
         QStringLiteral("Az importálás megtörtént.\rBeolvasott sorok száma: %1").arg(lines),
         Messages::Icon::Information);
+}
+
+void TMainForm::rendszerinfo1Click()
+{
+    const TSysINFO collector(m_app.systemFacts());
+    const int orders = std::max(m_app.dm.MTable.totalRowCount(), 0);
+    TSysInfoForm form(this);
+    form.setLines(systemInformationText(orders, QFileInfo(m_app.paths.OrderFile).lastModified(),
+                                        programVersion(), collector));
+    m_app.dialogs.exec(form);
+}
+
+void TMainForm::Nvjegy1Click()
+{
+    TAboutForm about(programVersion(), this);
+    about.setProgramIcon(programIcon());
+    m_app.dialogs.exec(about);
 }
 
 void TMainForm::ShowRecordCount()

@@ -49,6 +49,8 @@ public:
     // Backups: tag 5 makes a set, tag 6 restores one.
     void Biztonsgimentsksztse1Click(int tag);
 
+    void rendszerinfo1Click(); // system information
+    void Nvjegy1Click();       // about box
     void Naptippje1Click();
     void Sg2Click();
     void openWebPage(int tag);

@@ -16,6 +16,11 @@ Zorbatin::Zorbatin(const Paths& paths, Messages& messages, Desktop& desktop, Dia
 
 Zorbatin::~Zorbatin() = default;
 
+QString programVersion()
+{
+    return QStringLiteral(ZORBATIN_VERSION);
+}
+
 ProgramFolderLock lockProgramFolder(const Paths& paths)
 {
     auto lock = std::make_unique<FolderLock>(paths.LockFile);

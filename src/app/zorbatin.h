@@ -3,10 +3,12 @@
 #include "platform/folderlock.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/systemfacts.h"
 #include "settings/settings.h"
 #include "store/dm.h"
 #include "store/orderrecord.h"
 
+#include <functional>
 #include <memory>
 
 class Desktop;
@@ -35,7 +37,11 @@ struct Zorbatin {
     std::unique_ptr<TFormPrinter> printer; // created once the settings are loaded
     std::unique_ptr<FontChooser> fonts;    // the real font dialog; tests may put in another
     std::unique_ptr<FileDialogs> files;    // the real file dialogs; tests may put in others
+    std::function<SystemFacts()> systemFacts = readSystemFacts; // tests give fixed facts
 };
+
+// The program's version, as the about box and the system information show it.
+QString programVersion();
 
 // Two copies over one program folder would each rewrite whole tables and lose each other's
 // orders, so the folder is locked for the run (zorbatin-cli takes the same lock while it

@@ -3,7 +3,8 @@
 # every title exactly as the program sets it, with nothing appended by the platform; the main
 # window and the fixed dialogs centred on the screen; modal dialogs marked modal; and a help
 # window opened from the modal new-order dialog that can be used and leaves that dialog's
-# buttons in sight; the browse window over one stored order.
+# buttons in sight; the browse window over one stored order; the system information and the
+# about box.
 #
 # Usage: xwindows.sh PROGRAM_FOLDER ZORBATIN_CLI   (the built program folder, copied to a
 # temporary one, and the command-line companion that stores the order)
@@ -226,6 +227,28 @@ read -r _ _ bw bh <<<"$(geometry "$browse")"
 [ "$bw" -eq 714 ] && [ "$bh" -eq 506 ] || fail "the browse window is $bw x $bh, not 714 x 506"
 press "$browse" Escape
 gone "Tallózás a tárolt adatok közt"
+
+# ---- System information (Ctrl+I): a resizable tool window of its design size; Enter is "Ok".
+press "$main" ctrl+i
+sysinfo=$(window "Állomány és rendszerinformációk")
+plain_titles
+centred "$sysinfo" "Állomány és rendszerinformációk"
+modal "$sysinfo" "Állomány és rendszerinformációk"
+read -r _ _ sw sh <<<"$(geometry "$sysinfo")"
+[ "$sw" -eq 402 ] && [ "$sh" -eq 331 ] || fail "the system information is $sw x $sh, not 402 x 331"
+press "$sysinfo" Return
+gone "Állomány és rendszerinformációk"
+
+# ---- The about box, the last item but one of the help menu, closed with Esc.
+press "$main" alt
+xdotool key Right Right Right Down Up Up Return
+about=$(window "Névjegy")
+plain_titles
+centred "$about" "Névjegy"
+fixed "$about" "Névjegy"
+modal "$about" "Névjegy"
+press "$about" Escape
+gone "Névjegy"
 
 # ---- Quit with the close question.
 press "$main" alt+F4

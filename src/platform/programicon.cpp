@@ -1,0 +1,6 @@
+#include "platform/programicon.h"
+
+QIcon programIcon()
+{
+    return QIcon(QStringLiteral(":/icons/zorbatin.png"));
+}
