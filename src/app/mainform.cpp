@@ -13,6 +13,7 @@
 #include "exchange/backupflow.h"
 #include "exchange/exportfile.h"
 #include "exchange/import.h"
+#include "legacy/dbv34convertform.h"
 #include "options/optform.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
@@ -98,6 +99,8 @@ TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_ap
     m_import = std::make_unique<TAdatImportForm>(m_app.messages, m_app.desktop, *m_app.files, this);
     m_backups = std::make_unique<BackupFlow>(m_app.paths, m_app.settings, m_app.dm, m_app.messages,
                                              *m_app.files, this);
+    m_v3 = std::make_unique<V3TakeOverFlow>(m_app.paths, m_app.dm, m_app.messages, m_app.dialogs,
+                                            this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -371,6 +374,7 @@ void TMainForm::FormActivate()
     else
         showNormal();
     openOrCreateTables();
+    m_v3->run();
     ShowRecordCount();
     if (m_app.settings.NapTippje)
         showTipOfTheDay(true);
