@@ -161,6 +161,8 @@ void V3TakeOverFlow::run()
     }
     m_prompt->reset();
     const bool convert = m_dialogs.exec(*m_prompt) == QDialog::Accepted;
+    // The copies of the old files take a moment: the closed question leaves the screen first.
+    QCoreApplication::processEvents();
     const V3TakeOver::Choice choice = !convert ? V3TakeOver::Choice::Nothing
                                       : m_prompt->CsakFelekKellCB()->isChecked()
                                           ? V3TakeOver::Choice::PartiesOnly

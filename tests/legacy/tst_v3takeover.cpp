@@ -571,6 +571,8 @@ void TestV3TakeOver::cli_data()
     QTest::newRow("unreadable order file")
         << QStringList() << QByteArray("TPF0 not a table") << 1 << QByteArray()
         << V3TakeOver::unreadableText() + QLatin1Char('\n');
+    QTest::newRow("no such folder")
+        << QStringList{QStringLiteral("nincs")} << QByteArray() << 1 << QByteArray() << QString();
     QTest::newRow("wrong call") << QStringList{QStringLiteral("--all")} << QByteArray() << 2
                                 << QByteArray() << QString();
 }
@@ -589,12 +591,18 @@ void TestV3TakeOver::cli()
         QVERIFY(folder.writeFile(QStringLiteral("MEGBIZAS.ADT"), adt));
     const QByteArray before = folder.readFile(QStringLiteral("MEGBIZAS.ADT"));
 
-    const CliRun run =
-        runCli(QStringList{QStringLiteral("convert-v3"), folder.paths().ProgramFolder} + options);
+    // "nincs" names a folder inside the program folder that does not exist.
+    const QStringList words =
+        options.value(0) == QLatin1String("nincs")
+            ? QStringList{QStringLiteral("convert-v3"), folder.path(QStringLiteral("nincs"))}
+            : QStringList{QStringLiteral("convert-v3"), folder.paths().ProgramFolder} + options;
+    const CliRun run = runCli(words);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, out);
-    if (exitCode != 2)
+    if (!err.isEmpty())
         QCOMPARE(run.err, err);
+    else if (exitCode != 0)
+        QVERIFY(!run.err.isEmpty());
     if (exitCode == 0) {
         QVERIFY(!QFile::exists(folder.paths().V3OrderFile));
         QCOMPARE(rowsOnDisk(folder.paths().PartyFile), 5);
@@ -605,6 +613,7 @@ void TestV3TakeOver::cli()
     } else {
         QCOMPARE(folder.readFile(QStringLiteral("MEGBIZAS.ADT")), before);
         QCOMPARE(legacyLines(folder.paths().SettingsFile).size(), 13);
+        QVERIFY(!QFile::exists(folder.path(QStringLiteral("nincs"))));
     }
 }
 

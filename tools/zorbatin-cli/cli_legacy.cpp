@@ -27,6 +27,8 @@ int convertCommand(QStringList args)
     const bool partiesOnly = args.removeOne(QStringLiteral("--parties-only"));
     if (args.size() != 1 || args[0].startsWith(QLatin1String("--")))
         return cliUsage(kUsage);
+    if (!QFileInfo(args[0]).isDir())
+        return cliFail(QStringLiteral("A(z) %1 könyvtár nem létezik.").arg(args[0]));
     const Paths paths = Paths::forProgramFolder(args[0]);
     if (!paths.ensureFolders())
         return cliFail(QStringLiteral("A DB és a DB_MENTES könyvtár nem hozható létre itt: %1")
