@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
