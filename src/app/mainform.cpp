@@ -16,6 +16,7 @@
 #include "info/aboutform.h"
 #include "info/sysinfo.h"
 #include "info/sysinfoform.h"
+#include "legacy/dbv34convertform.h"
 #include "options/optform.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
@@ -102,6 +103,8 @@ TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_ap
     m_import = std::make_unique<TAdatImportForm>(m_app.messages, m_app.desktop, *m_app.files, this);
     m_backups = std::make_unique<BackupFlow>(m_app.paths, m_app.settings, m_app.dm, m_app.messages,
                                              *m_app.files, this);
+    m_v3 = std::make_unique<V3TakeOverFlow>(m_app.paths, m_app.dm, m_app.messages, m_app.dialogs,
+                                            this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -379,6 +382,12 @@ void TMainForm::FormActivate()
     else
         showNormal();
     openOrCreateTables();
+    if (!m_v3->run()) {
+        // Nothing may be entered over tables that the next start empties; nothing is saved.
+        m_closed = true;
+        close();
+        return;
+    }
     ShowRecordCount();
     if (m_app.settings.NapTippje)
         showTipOfTheDay(true);

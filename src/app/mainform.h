@@ -13,6 +13,7 @@ class TAdatImportForm;
 class TOptForm;
 class TKeresForm;
 class TTallozForm;
+class V3TakeOverFlow;
 struct Zorbatin;
 
 // The main window: menu bar, side panel of links and status bar. It holds no data of its own;
@@ -64,6 +65,7 @@ public:
     BatchPrintFlow& batchPrint() { return *m_batch; }
     TAdatImportForm& importWizard() { return *m_import; }
     BackupFlow& backups() { return *m_backups; }
+    V3TakeOverFlow& v3TakeOver() { return *m_v3; }
 
 protected:
     bool event(QEvent* event) override;
@@ -94,6 +96,7 @@ private:
     std::unique_ptr<BatchPrintFlow> m_batch;
     std::unique_ptr<TAdatImportForm> m_import; // created once, keeps its already-printed tick
     std::unique_ptr<BackupFlow> m_backups;
+    std::unique_ptr<V3TakeOverFlow> m_v3; // the previous version's data, at first activation
     bool m_batchRunning = false;
 };
 

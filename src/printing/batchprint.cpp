@@ -141,6 +141,11 @@ void BatchPrintFlow::setWaits(int afterBeginMs, int afterEndMs)
 void BatchPrintFlow::wait(int ms)
 {
     // The progress window repaints and the main window stays alive meanwhile.
+    waitProcessingEvents(ms);
+}
+
+void waitProcessingEvents(int ms)
+{
     if (ms <= 0) {
         QCoreApplication::processEvents();
         return;

@@ -52,6 +52,10 @@ bool PrintBatch(TFormPrinter& printer, const std::vector<TOrderRecord>& orders,
 // that nothing is printed. False with the print system's error text when the job cannot begin.
 bool ResetPrinterBuffer(TFormPrinter& printer, QString* errorText = nullptr);
 
+// A pause of ms milliseconds during which the event loop runs, so that the windows repaint and
+// the screen never freezes; 0 only processes what is pending.
+void waitProcessingEvents(int ms);
+
 // The progress of a batch print: the printer, a bar and "printed / all" under it. Shown
 // without blocking the main window; the run hides it.
 class TNyomtProgressForm final : public QDialog {
