@@ -304,9 +304,16 @@ QWidget* TOptForm::buildPrintingPage()
     bold.setBold(true);
     test->setFont(bold);
     connect(test, &QPushButton::clicked, this, &TOptForm::Button9Click);
+    // A page choice only, never stored: the grid is for calibrating, not for every test page.
+    m_gridCB = new QCheckBox(QStringLiteral("Mérőrács és dobozok"), left);
+    m_gridCB->setObjectName(QStringLiteral("RacsCB"));
+    m_gridCB->setToolTip(QStringLiteral("Milliméteres rács és a nyomtatvány mezőinek keretei a "
+                                        "tesztlapon: egy üres nyomtatvány mögé téve, fény felé "
+                                        "tartva leolvasható a szükséges eltolás."));
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(halado);
     buttonRow->addWidget(test);
+    buttonRow->addWidget(m_gridCB);
     grid->addLayout(buttonRow, row++, 0, 1, 2);
     grid->setRowStretch(row, 1);
 
@@ -519,6 +526,7 @@ TestPageOptions TOptForm::testPageOptions() const
     o.MonthInLetters = m_datumBetuvelCB->isChecked();
     o.FontName = m_fontName;
     o.FontSize = m_fontSize;
+    o.Grid = m_gridCB->isChecked();
     return o;
 }
 

@@ -103,6 +103,7 @@ private:
     QCheckBox* m_prUpperCaseCB = nullptr;
     QCheckBox* m_bufferResetCB = nullptr;
     QCheckBox* m_datumBetuvelCB = nullptr;
+    QCheckBox* m_gridCB = nullptr; // "Mérőrács és dobozok" beside the test page's button
     QLabel* m_mintaSzovL = nullptr;
     QGroupBox* m_haladoGB = nullptr;
     QTimer* m_haladoTimer = nullptr;

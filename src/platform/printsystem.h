@@ -21,8 +21,8 @@ enum class PaperSize {
 
 // The operating system's print system as the form printer needs it: the installed printers,
 // the current printer and its metrics, its paper size, print jobs, and text drawn at device
-// pixel positions with a font of a name and a size. Positions are measured from the top-left
-// corner of the printable area; the text's top-left corner stands at the given point.
+// pixel positions with a font of a name and a size, and thin lines. Positions are measured from the
+// top-left corner of the printable area; the text's top-left corner stands at the given point.
 //
 // Operations that can fail return false and leave their reason in errorString(). Nothing is
 // ever shown to the user from here.
@@ -57,6 +57,8 @@ public:
     virtual void setFontName(const QString& name) = 0;
     virtual void setFontSize(int points) = 0;
     virtual bool drawText(int x, int y, const QString& text) = 0;
+    // A thin straight line between two device pixels.
+    virtual bool drawLine(int x1, int y1, int x2, int y2) = 0;
 
     virtual QString errorString() const = 0;
 };

@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPen>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -132,6 +133,8 @@ bool QPrinterPrintSystem::endJob()
     }
     bool pagesOk = true;
     int ascent = 0;
+    // A tenth of a millimetre: thin, yet it shows on every device.
+    painter.setPen(QPen(Qt::black, m_printer->resolution() / 254.0));
     for (const Step& step : steps) {
         switch (step.kind) {
         case Step::Font:
@@ -140,6 +143,9 @@ bool QPrinterPrintSystem::endJob()
             break;
         case Step::Text:
             painter.drawText(QPoint(step.x, step.y + ascent), step.text);
+            break;
+        case Step::Line:
+            painter.drawLine(step.x, step.y, step.x2, step.y2);
             break;
         case Step::NewPage:
             pagesOk = m_printer->newPage() && pagesOk;
@@ -179,6 +185,19 @@ bool QPrinterPrintSystem::drawText(int x, int y, const QString& text)
     step.x = x;
     step.y = y;
     step.text = text;
+    m_steps.push_back(std::move(step));
+    return true;
+}
+
+bool QPrinterPrintSystem::drawLine(int x1, int y1, int x2, int y2)
+{
+    if (!m_jobOpen)
+        return fail(noJobText());
+    Step step{Step::Line};
+    step.x = x1;
+    step.y = y1;
+    step.x2 = x2;
+    step.y2 = y2;
     m_steps.push_back(std::move(step));
     return true;
 }

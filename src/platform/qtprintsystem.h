@@ -32,6 +32,7 @@ public:
     void setFontName(const QString& name) override;
     void setFontSize(int points) override;
     bool drawText(int x, int y, const QString& text) override;
+    bool drawLine(int x1, int y1, int x2, int y2) override;
 
     QString errorString() const override { return m_error; }
 
@@ -52,9 +53,11 @@ protected:
 
 private:
     struct Step {
-        enum Kind { Font, Text, NewPage } kind;
+        enum Kind { Font, Text, Line, NewPage } kind;
         int x = 0;
         int y = 0;
+        int x2 = 0; // a line's end
+        int y2 = 0;
         QString text = {}; // the text, or the font name
     };
     void recordFont();

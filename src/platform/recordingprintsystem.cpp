@@ -58,6 +58,9 @@ QByteArray RecordingPrintSystem::Call::toJson() const
     case Op::Text:
         json += "\"text\"" + field("x", x) + field("y", y) + field("text", jsonString(text));
         break;
+    case Op::Line:
+        json += "\"line\"" + field("x1", x) + field("y1", y) + field("x2", x2) + field("y2", y2);
+        break;
     }
     if (failed)
         json += ",\"failed\":true";
@@ -256,6 +259,20 @@ bool RecordingPrintSystem::drawText(int x, int y, const QString& text)
     call.x = x;
     call.y = y;
     call.text = text;
+    if (!m_jobOpen) {
+        call.failed = true;
+        m_error = QStringLiteral("Nincs megkezdett nyomtatási feladat.");
+    }
+    return record(call);
+}
+
+bool RecordingPrintSystem::drawLine(int x1, int y1, int x2, int y2)
+{
+    Call call{Op::Line};
+    call.x = x1;
+    call.y = y1;
+    call.x2 = x2;
+    call.y2 = y2;
     if (!m_jobOpen) {
         call.failed = true;
         m_error = QStringLiteral("Nincs megkezdett nyomtatási feladat.");

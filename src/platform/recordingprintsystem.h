@@ -22,17 +22,21 @@ public:
         Abort,
         Font, // setFontName or setFontSize; text = name, number = size, both after it
         Text, // drawText; x, y and text
+        Line, // drawLine; from x, y to x2, y2
     };
 
     struct Call {
         Op op;
         int x = 0;
         int y = 0;
+        int x2 = 0;
+        int y2 = 0;
         int number = 0;
         QString text = {};
         bool failed = false;
 
-        // One JSON object: {"op":"text","x":300,"y":200,"text":"A"}, {"op":"begin","title":...}.
+        // One JSON object: {"op":"text","x":300,"y":200,"text":"A"}, {"op":"begin","title":...},
+        // {"op":"line","x1":0,"y1":0,"x2":0,"y2":5000}.
         QByteArray toJson() const;
     };
 
@@ -81,6 +85,7 @@ public:
     void setFontName(const QString& name) override;
     void setFontSize(int points) override;
     bool drawText(int x, int y, const QString& text) override;
+    bool drawLine(int x1, int y1, int x2, int y2) override;
     QString errorString() const override { return m_error; }
 
 private:

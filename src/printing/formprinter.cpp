@@ -259,6 +259,17 @@ void TFormPrinter::TextInCells(int x, int y, const QString& text)
     }
 }
 
+void TFormPrinter::LineAt(const QLineF& mm)
+{
+    if (!canDraw())
+        return;
+    const double perMmX = double(PageWidthPx) / HorzSizeMm;
+    const double perMmY = double(PageHeightPx) / VertSizeMm;
+    if (!m_system.drawLine(truncated(perMmX * mm.x1()), truncated(perMmY * mm.y1()),
+                           truncated(perMmX * mm.x2()), truncated(perMmY * mm.y2())))
+        setError(m_system.errorString());
+}
+
 void TFormPrinter::ApplyPrinterSettings(const Settings& settings)
 {
     SetFontName(settings.FontName);

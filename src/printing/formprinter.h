@@ -2,6 +2,7 @@
 
 #include "platform/dates.h"
 
+#include <QLineF>
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +12,8 @@ struct Settings;
 
 // The single object the program prints through. It turns the print system into what the bank
 // forms need: text placed at whole-millimetre positions from the top-left corner of the
-// printable area, as one run (TextAt) or one character per 5 mm box (TextInCells).
+// printable area, as one run (TextAt) or one character per 5 mm box (TextInCells), and thin
+// lines for the calibration grid (LineAt).
 //
 // Failures of the print system inside a job are remembered (hasError/errorString) until the
 // next BeginJob, and drawing stops at the first one, so that a caller checks once before it
@@ -65,6 +67,8 @@ public:
 
     void TextAt(int x, int y, const QString& text);
     void TextInCells(int x, int y, const QString& text);
+    // A thin line between two points given in millimetres, in the same frame as the text.
+    void LineAt(const QLineF& mm);
 
     // The stored font, and the stored printer when it is installed (looked up in a fresh list).
     void ApplyPrinterSettings(const Settings& settings);

@@ -6,6 +6,7 @@
 #include "store/orderrecord.h"
 
 #include <QLocale>
+#include <QSizeF>
 #include <QStringList>
 
 #include <algorithm>
@@ -191,7 +192,86 @@ QStringList groupsOfEight(const QString& text, bool fromRight)
     return groups;
 }
 
+constexpr double CellMm = 5;
+
+// How many characters a field holds: its order field's capacity, or the cells of its cell text.
+int capacityOf(FormField field)
+{
+    switch (field) {
+    case FormField::TopDate:
+    case FormField::FoilDate:
+        return 13; // 2007.Szept.15
+    case FormField::Bank:
+        return 30;
+    case FormField::PersonalNumber:
+        return 15;
+    case FormField::PayerName:
+    case FormField::FoilPayerName:
+    case FormField::BeneficiaryName1:
+    case FormField::FoilBeneficiaryName1:
+    case FormField::Remittance2:
+        return 27;
+    case FormField::BeneficiaryName2:
+    case FormField::FoilBeneficiaryName2:
+        return 32 - 27;
+    case FormField::PayerAccount:
+    case FormField::BeneficiaryAccount:
+    case FormField::FoilPayerAccount:
+    case FormField::FoilBeneficiaryAccount:
+        return 26; // three groups of eight and two separators
+    case FormField::ViberMark:
+    case FormField::ReferenceMark:
+        return 1;
+    case FormField::Amount:
+    case FormField::FoilAmount:
+        return 12;
+    case FormField::ValueDate:
+        return 8;
+    case FormField::DocumentNumber:
+    case FormField::FoilDocumentNumber:
+        return 6;
+    case FormField::PayerCountry:
+    case FormField::LegalTitle:
+        return 3;
+    case FormField::BeneficiaryCountry:
+        return 2;
+    case FormField::PaymentSystem:
+        return 5;
+    case FormField::Remittance1:
+    case FormField::FoilRemittance:
+        return 25;
+    }
+    return 0;
+}
+
+// A text run's frame: about the width of a capital per character and a line's height.
+QSizeF runCharacterMm(bool eightPoint)
+{
+    return eightPoint ? QSizeF(2, 3.5) : QSizeF(2.5, 5);
+}
+
 } // namespace
+
+std::vector<FormBox> FormBoxes(const FormPlacement& placement)
+{
+    const FormKind kind = kindOf(placement.FormType);
+    std::vector<FormBox> boxes;
+    for (const Place& place : Places) {
+        if (!printedOn(kind, place.only))
+            continue;
+        const FieldPlace at = placeFor(placement, kind, place);
+        const int capacity = capacityOf(place.field);
+        if (at.cells) {
+            for (int i = 1; i <= capacity; ++i)
+                boxes.push_back({place.field, QRectF(at.x + CellMm * i, at.y, CellMm, CellMm)});
+        } else {
+            const QSizeF character = runCharacterMm(at.eightPoint);
+            boxes.push_back({place.field,
+                             QRectF(at.x, at.y, character.width() * capacity, character.height())});
+        }
+    }
+    return boxes;
+}
 
 std::optional<FieldPlace> PlaceOf(const FormPlacement& placement, FormField field)
 {

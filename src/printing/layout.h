@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class TFormPrinter;
 struct Settings;
@@ -84,6 +86,17 @@ struct FieldPlace {
 };
 // Empty when the form type does not print the field.
 std::optional<FieldPlace> PlaceOf(const FormPlacement& placement, FormField field);
+
+// The outline of a place where the layout puts characters, in millimetres from the top-left
+// corner of the printable area (the frame of TextAt and TextInCells).
+struct FormBox {
+    FormField field;
+    QRectF mm;
+};
+// Every box of a placement's form, in drawing order: one 5 mm box per character place of a
+// cell field (the first one cell right of the field's position), and one frame over the
+// capacity of a text run.
+std::vector<FormBox> FormBoxes(const FormPlacement& placement);
 
 // Draws one form. The print size is the printer's font size on entry; the top row and the
 // counterfoil's lines are drawn at 8 points, and the print size is in force again afterwards.

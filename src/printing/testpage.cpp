@@ -68,6 +68,35 @@ FormPlacement TestPagePlacement(const TestPageOptions& options)
     return placement;
 }
 
+void DrawCalibrationGrid(TFormPrinter& printer, const FormPlacement& placement)
+{
+    constexpr int LineStepMm = 5;
+    constexpr int NumberStepMm = 10;
+    constexpr int NumberPoints = 6;
+    const int width = printer.HorzSizeMm;
+    const int height = printer.VertSizeMm;
+    for (int x = 0; x <= width; x += LineStepMm)
+        printer.LineAt(QLineF(x, 0, x, height));
+    for (int y = 0; y <= height; y += LineStepMm)
+        printer.LineAt(QLineF(0, y, width, y));
+
+    const int printSize = printer.CurFontSize;
+    printer.SetFontSize(NumberPoints);
+    for (int x = NumberStepMm; x <= width; x += NumberStepMm)
+        printer.TextAt(x, 0, QString::number(x));
+    for (int y = NumberStepMm; y <= height; y += NumberStepMm)
+        printer.TextAt(0, y, QString::number(y));
+    printer.SetFontSize(printSize);
+
+    for (const FormBox& box : FormBoxes(placement)) {
+        const QRectF& r = box.mm;
+        printer.LineAt(QLineF(r.topLeft(), r.topRight()));
+        printer.LineAt(QLineF(r.topRight(), r.bottomRight()));
+        printer.LineAt(QLineF(r.bottomRight(), r.bottomLeft()));
+        printer.LineAt(QLineF(r.bottomLeft(), r.topLeft()));
+    }
+}
+
 bool PrintTestPage(TFormPrinter& printer, const TestPageOptions& options, const Settings& settings,
                    QString* errorText)
 {
@@ -84,8 +113,10 @@ bool PrintTestPage(TFormPrinter& printer, const TestPageOptions& options, const 
 
     bool printed = printer.BeginJob();
     if (printed) {
-        DrawForm(printer, TestPagePlacement(options),
-                 TestPageValues(options, settings.MegbOrszkodeltolas));
+        const FormPlacement placement = TestPagePlacement(options);
+        DrawForm(printer, placement, TestPageValues(options, settings.MegbOrszkodeltolas));
+        if (options.Grid)
+            DrawCalibrationGrid(printer, placement);
         if (printer.hasError()) {
             printer.AbortJob();
             printed = false;

@@ -22,6 +22,7 @@ struct TestPageOptions {
     QString FontName = QStringLiteral("system"); // the sample's font
     int FontSize = 8;
     QDate Today = QDate::currentDate();
+    bool Grid = false; // "Mérőrács és dobozok": the millimetre grid and the form's boxes too
 };
 
 // The sample values at the positions of an order. payerCountryShift is the stored setting
@@ -29,9 +30,16 @@ struct TestPageOptions {
 FormValues TestPageValues(const TestPageOptions& options, bool payerCountryShift);
 FormPlacement TestPagePlacement(const TestPageOptions& options);
 
+// The calibration grid over the printable area: a thin line every 5 mm each way, numbered every
+// 10 mm along the top and left edges (6 points), and the outline of every box of the
+// placement's form. Held behind a blank form against the light, it tells how far to move.
+// The font size in force before is in force again afterwards.
+void DrawCalibrationGrid(TFormPrinter& printer, const FormPlacement& placement);
+
 // Prints the test page on the chosen printer with the chosen font, form type and shifts, then
 // gives the form printer back its font, printer and fine shift (LaserForm keeps the test
-// page's type until the next form-type choice). Both printers are found by their names in a
+// page's type until the next form-type choice). With Grid the calibration grid is printed over
+// the sample. Both printers are found by their names in a
 // fresh list of the installed printers. The printed-sheet counter is not advanced.
 // On a failure of the print system the job is abandoned and false returned with its text.
 bool PrintTestPage(TFormPrinter& printer, const TestPageOptions& options, const Settings& settings,

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void sliderReadOuts();
     void topRowWarning();
     void testPageWithTheDialogsShifts();
+    void testPageGridChoice();
     void testPageNeedsAPrinter();
     void fontChoice_data();
     void fontChoice();
@@ -423,6 +424,25 @@ void TestOptForm::testPageWithTheDialogsShifts()
     QCOMPARE(d.messages.shown.size(), 2);
     QCOMPARE(d.messages.shown.first().caption, QStringLiteral("Teszt/Kalibrációs lap nyomtatása"));
     QCOMPARE(d.settings.RelShiftX, 30); // nothing stored
+}
+
+void TestOptForm::testPageGridChoice()
+{
+    // Off at first: the test page as it always was; on: the grid and the boxes over it.
+    Dialog d;
+    d.form.open(1);
+    auto* grid = d.child<QCheckBox>("RacsCB");
+    QVERIFY(grid);
+    QCOMPARE(grid->text(), QStringLiteral("Mérőrács és dobozok"));
+    QVERIFY(!grid->isChecked());
+    for (const bool on : {false, true}) {
+        grid->setChecked(on);
+        d.system.calls.clear();
+        d.messages.expect(QStringLiteral("Kezdhetem a tesztlap nyomtatását?"), Messages::Yes);
+        d.form.Button9Click();
+        QVERIFY(!d.system.callsOf(Op::Text).isEmpty());
+        QCOMPARE(d.system.callsOf(Op::Line).isEmpty(), !on);
+    }
 }
 
 void TestOptForm::testPageNeedsAPrinter()

@@ -12,7 +12,10 @@
 #include "scriptedmessages.h"
 #include "tempprogramfolder.h"
 
+#include <QPoint>
 #include <QTest>
+
+#include <algorithm>
 
 #include <limits>
 
@@ -152,6 +155,8 @@ private Q_SLOTS:
     void everyField();
     void shifts_data();
     void shifts();
+    void boxesWhereCharactersStand_data();
+    void boxesWhereCharactersStand();
     void placementExamples();
     void placementBeyondAnInt_data();
     void placementBeyondAnInt();
@@ -390,6 +395,67 @@ void TestLayout::everyField()
     QCOMPARE(b.printer.CurFontSize, PrintSize);
     QCOMPARE(b.system.fontSize, PrintSize);
     QVERIFY(!b.printer.hasError());
+}
+
+void TestLayout::boxesWhereCharactersStand_data()
+{
+    QTest::addColumn<int>("formType");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<int>("offset");
+    for (int type = 0; type <= 3; ++type)
+        QTest::addRow("type %d", type) << type << 0 << 0;
+    QTest::newRow("type 3, shifted, third slot of a sheet") << 3 << 7 << 203;
+    QTest::newRow("type 0, shifted up and left") << 0 << -9 << 0;
+}
+
+void TestLayout::boxesWhereCharactersStand()
+{
+    QFETCH(int, formType);
+    QFETCH(int, shift);
+    QFETCH(int, offset);
+    // Every field filled to the last of its places.
+    TOrderRecord o;
+    o.MegbizKelt = QStringLiteral("2010.09.15"); // 2010.Szept.15 in letters
+    o.Atut_Bankja = QString(30, QLatin1Char('B'));
+    o.Atut_Nev = QString(27, QLatin1Char('N'));
+    o.Atut_SzlaSz = QString(24, QLatin1Char('1'));
+    o.Atut_SzemSzam = QString(15, QLatin1Char('S'));
+    o.Jogos_nev = QString(32, QLatin1Char('J'));
+    o.Jogos_SzlaSz = QString(24, QLatin1Char('2'));
+    o.OSSZEG = QString(12, QLatin1Char('9'));
+    o.ErtekNap = QStringLiteral("2010.09.20");
+    o.BizonylatSz = QString(6, QLatin1Char('7'));
+    o.KozlHIVSZ = true;
+    o.Kozlemeny = QString(25, QLatin1Char('K'));
+    o.Kozl2 = QString(27, QLatin1Char('M'));
+    o.AtutTipus = quint8(formType);
+    o.AtutOrszK = QStringLiteral("HU");
+    o.JogosOrszK = QStringLiteral("HU");
+    o.JogcKod = QStringLiteral("ABC");
+    o.VIBER = true;
+    o.FizRendszer = QString(5, QLatin1Char('G'));
+    Settings settings;
+    settings.UjDatumBetuvel = true;
+    settings.MegbOrszkodeltolas = true;
+    settings.RelShiftX = shift;
+    settings.RelShiftY = shift;
+    settings.TOPRel2ShiftY = shift;
+    Bench b;
+    PrintOrderOnPage(b.printer, o, settings, offset);
+
+    // Each character of a box row, and each text run, stands at the top-left corner of a box
+    // of its own; no box is left over.
+    QList<QPoint> characters, boxCorners;
+    for (const ExpectedText& t : drawnTexts(b.system))
+        characters.append(QPoint(t.x, t.y));
+    for (const FormBox& box : FormBoxes(OrderPlacement(o, settings, offset)))
+        boxCorners.append((box.mm.topLeft() * 20).toPoint());
+    auto byPlace = [](const QPoint& a, const QPoint& b) {
+        return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
+    };
+    std::sort(characters.begin(), characters.end(), byPlace);
+    std::sort(boxCorners.begin(), boxCorners.end(), byPlace);
+    QCOMPARE(characters, boxCorners);
 }
 
 void TestLayout::shifts_data()

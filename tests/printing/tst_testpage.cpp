@@ -10,6 +10,10 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <set>
+#include <tuple>
+
 using Op = RecordingPrintSystem::Op;
 
 namespace {
@@ -85,6 +89,8 @@ private Q_SLOTS:
     void printerInstalledLater_data();
     void printerInstalledLater();
     void fineShift();
+    void calibrationGrid_data();
+    void calibrationGrid();
     void failureAbandonsJob();
     void applyFormTypeToPrinter_data();
     void applyFormTypeToPrinter();
@@ -243,6 +249,98 @@ void TestTestPage::fineShift()
     QVERIFY(texts.contains(ExpectedText{(54 + 50) * 20 + 10, 22 * 20, QStringLiteral("1")}));
     QVERIFY(texts.contains(ExpectedText{(54 + 55) * 20 + 11, 22 * 20, QStringLiteral("2")}));
     QVERIFY(!page.printer.FineShift);
+}
+
+void TestTestPage::calibrationGrid_data()
+{
+    QTest::addColumn<bool>("grid");
+    QTest::addColumn<int>("formType");
+    QTest::addColumn<int>("shiftX");
+    QTest::addColumn<int>("shiftY");
+
+    QTest::newRow("without the grid") << false << 1 << 0 << 0;
+    QTest::newRow("matrix form") << true << 1 << 0 << 0;
+    QTest::newRow("laser form, shifted") << true << 2 << -3 << 7;
+}
+
+void TestTestPage::calibrationGrid()
+{
+    QFETCH(bool, grid);
+    QFETCH(int, formType);
+    QFETCH(int, shiftX);
+    QFETCH(int, shiftY);
+    Page page;
+    page.options.Grid = grid;
+    page.options.FormType = formType;
+    page.options.RelShiftX = shiftX;
+    page.options.RelShiftY = shiftY;
+    QVERIFY(PrintTestPage(page.printer, page.options, page.settings));
+
+    // The sample stands as without the grid; what follows it is the grid's.
+    const QList<ExpectedText> sample =
+        expectedTexts(formType, TestPageValues(page.options, page.settings.MegbOrszkodeltolas),
+                      {shiftX, shiftY, 0});
+    const QList<ExpectedText> texts = drawnTexts(page.system);
+    QCOMPARE(texts.mid(0, sample.size()), sample);
+    const QList<RecordingPrintSystem::Call> lines = page.system.callsOf(Op::Line);
+    if (!grid) {
+        QCOMPARE(texts.size(), sample.size());
+        QVERIFY(lines.isEmpty());
+        return;
+    }
+
+    // 20 pixels a millimetre over 200 x 250 mm: a line every 100 pixels across the whole
+    // area, a number every 200 pixels along the top and the left edge.
+    QList<int> across, down, expectedAcross, expectedDown;
+    std::set<std::tuple<int, int, int, int>> boxEdges;
+    for (const auto& line : lines) {
+        if (line.x == line.x2 && line.y == 0 && line.y2 == 5000)
+            across.append(line.x);
+        else if (line.y == line.y2 && line.x == 0 && line.x2 == 4000)
+            down.append(line.y);
+        else
+            boxEdges.insert({line.x, line.y, line.x2, line.y2});
+    }
+    for (int px = 0; px <= 4000; px += 100)
+        expectedAcross.append(px);
+    for (int px = 0; px <= 5000; px += 100)
+        expectedDown.append(px);
+    QCOMPARE(across, expectedAcross);
+    QCOMPARE(down, expectedDown);
+
+    QList<ExpectedText> numbers;
+    for (int mm = 10; mm <= 200; mm += 10)
+        numbers.append({mm * 20, 0, QString::number(mm)});
+    for (int mm = 10; mm <= 250; mm += 10)
+        numbers.append({0, mm * 20, QString::number(mm)});
+    QCOMPARE(texts.mid(sample.size()), numbers);
+    // The numbers are small, and the sample's size is in force again after them.
+    QList<int> sizesInJob;
+    bool inJob = false;
+    for (const auto& call : page.system.calls) {
+        inJob = call.op == Op::Begin || (inJob && call.op != Op::End);
+        if (inJob && call.op == Op::Font)
+            sizesInJob.append(call.number);
+    }
+    QCOMPARE(sizesInJob.mid(sizesInJob.size() - 2), (QList<int>{6, 11}));
+
+    // Every box of the form outlined where its characters stand: the first character of the
+    // payer's name in the box one cell right of the field's position.
+    const std::vector<FormBox> boxes = FormBoxes(TestPagePlacement(page.options));
+    QVERIFY(!boxes.empty());
+    auto px = [](double mm) { return int(mm * 20); };
+    for (const FormBox& box : boxes) {
+        const QRectF& r = box.mm;
+        QVERIFY(boxEdges.contains({px(r.left()), px(r.top()), px(r.right()), px(r.top())}));
+        QVERIFY(boxEdges.contains({px(r.right()), px(r.top()), px(r.right()), px(r.bottom())}));
+        QVERIFY(boxEdges.contains({px(r.right()), px(r.bottom()), px(r.left()), px(r.bottom())}));
+        QVERIFY(boxEdges.contains({px(r.left()), px(r.bottom()), px(r.left()), px(r.top())}));
+    }
+    const int bodyX = shiftX + (formType > 1 ? 50 : 0);
+    const QRectF firstPayerBox(bodyX + 4 + 5, shiftY + 14, 5, 5);
+    QVERIFY(std::any_of(boxes.begin(), boxes.end(), [&](const FormBox& b) {
+        return b.field == FormField::PayerName && b.mm == firstPayerBox;
+    }));
 }
 
 void TestTestPage::failureAbandonsJob()

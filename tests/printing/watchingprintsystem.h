@@ -46,6 +46,10 @@ public:
     {
         return watch(recorder.drawText(x, y, text));
     }
+    bool drawLine(int x1, int y1, int x2, int y2) override
+    {
+        return watch(recorder.drawLine(x1, y1, x2, y2));
+    }
     QString errorString() const override { return recorder.errorString(); }
 
 private:
