@@ -1,7 +1,16 @@
 #include "platform/messages.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
 
 Messages::Button QtMessages::ask(const QString& caption, const QString& text, Icon icon,
                                  Buttons buttons, Button defaultButton)
@@ -68,4 +77,49 @@ Messages::Button QtMessages::ask(const QString& caption, const QString& text, Ic
     default:
         return (buttons & Cancel) ? Cancel : (buttons & No) ? No : Ok;
     }
+}
+
+Messages::Button QtMessages::askChoosing(const QString& caption, const QString& text,
+                                         const QStringList& options, int* choice)
+{
+    // A message box has no room for options: a small dialog of the same look.
+    QDialog box(QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("ChoiceQuestion"));
+    box.setWindowTitle(caption);
+    auto* icon = new QLabel(&box);
+    const int iconSize = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    icon->setPixmap(box.style()
+                        ->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, &box)
+                        .pixmap(iconSize, iconSize));
+    icon->setAlignment(Qt::AlignTop);
+    QString shown = text;
+    auto* label = new QLabel(shown.replace(QLatin1Char('\r'), QLatin1Char('\n')), &box);
+
+    auto* group = new QButtonGroup(&box);
+    auto* column = new QVBoxLayout;
+    column->addWidget(label);
+    for (int i = 0; i < options.size(); ++i) {
+        auto* option = new QRadioButton(options.at(i), &box);
+        option->setObjectName(QStringLiteral("Choice%1").arg(i + 1));
+        option->setChecked(i == *choice);
+        group->addButton(option, i);
+        column->addWidget(option);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, &box);
+    buttons->button(QDialogButtonBox::Yes)->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addLayout(column, 1);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    if (box.exec() != QDialog::Accepted)
+        return No;
+    *choice = group->checkedId() >= 0 ? group->checkedId() : *choice;
+    return Yes;
 }

@@ -2,6 +2,7 @@
 
 #include <QFlags>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -29,10 +30,26 @@ public:
     {
         return show(caption, text, icon, Buttons(Yes) | No, defaultButton) == Yes;
     }
+    // A Yes/No question with options to pick one of under its text. *choice is the option
+    // picked when the box opens (out of range: the first) and the one picked when it closes.
+    bool askYesNoChoosing(const QString& caption, const QString& text, const QStringList& options,
+                          int* choice)
+    {
+        *choice = *choice >= 0 && *choice < options.size() ? *choice : 0;
+        return askChoosing(caption, text, options, choice) == Yes;
+    }
 
 protected:
     virtual Button ask(const QString& caption, const QString& text, Icon icon, Buttons buttons,
                        Button defaultButton) = 0;
+    // Where options cannot be shown, the plain question: the choice stays as it was.
+    virtual Button askChoosing(const QString& caption, const QString& text,
+                               const QStringList& options, int* choice)
+    {
+        Q_UNUSED(options);
+        Q_UNUSED(choice);
+        return ask(caption, text, Icon::Question, Buttons(Yes) | No, Yes);
+    }
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(Messages::Buttons)
 
@@ -41,4 +58,6 @@ class QtMessages final : public Messages {
 protected:
     Button ask(const QString& caption, const QString& text, Icon icon, Buttons buttons,
                Button defaultButton) override;
+    Button askChoosing(const QString& caption, const QString& text, const QStringList& options,
+                       int* choice) override;
 };

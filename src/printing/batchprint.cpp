@@ -19,14 +19,18 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kNyomtPld = QStringLiteral("NyomtPld");
 
 } // namespace
 
-BatchSheets::BatchSheets(TFormPrinter& printer, const Settings& settings, QString settingsFile)
-    : m_printer(printer), m_settings(settings), m_settingsFile(std::move(settingsFile))
+BatchSheets::BatchSheets(TFormPrinter& printer, const Settings& settings, QString settingsFile,
+                         int firstSlot)
+    : m_printer(printer), m_settings(settings), m_settingsFile(std::move(settingsFile)),
+      m_slot(std::clamp(firstSlot, 0, 2))
 {
 }
 
@@ -46,17 +50,20 @@ void BatchSheets::add(const TOrderRecord& order)
     }
     PrintOrderOnPage(m_printer, order, m_settings, BatchSheetOffsets[m_slot]);
     ++m_slot;
+    m_drawn = true;
 }
 
 void BatchSheets::finish()
 {
-    if (m_slot > 0)
+    if (m_drawn)
         countSheet();
     m_slot = 0;
+    m_drawn = false;
 }
 
 bool PrintBatch(TFormPrinter& printer, const std::vector<TOrderRecord>& orders,
-                const Settings& settings, const QString& settingsFile, QString* errorText)
+                const Settings& settings, const QString& settingsFile, int firstSlot,
+                QString* errorText)
 {
     auto failed = [&printer, errorText] {
         if (errorText)
@@ -65,7 +72,7 @@ bool PrintBatch(TFormPrinter& printer, const std::vector<TOrderRecord>& orders,
     };
     if (!printer.BeginJob())
         return failed();
-    BatchSheets sheets(printer, settings, settingsFile);
+    BatchSheets sheets(printer, settings, settingsFile, firstSlot);
     for (const TOrderRecord& order : orders) {
         sheets.add(order);
         if (printer.hasError()) {
@@ -182,12 +189,15 @@ BatchPrintFlow::Outcome BatchPrintFlow::CsoportosnyomtatsaGyjtbl1Click()
                         Messages::Icon::None);
         return EmptyCollector;
     }
-    if (!m_messages.askYesNo(caption(), QStringLiteral("A gyűjtő %1 nyomtatványt tartalmaz.\r\r"
-                                                       "Kezdődhet a nyomtatás?")
-                                            .arg(count)))
+    int firstSlot = 0;
+    if (!m_messages.askYesNoChoosing(caption(),
+                                     QStringLiteral("A gyűjtő %1 nyomtatványt tartalmaz.\r\r"
+                                                    "Kezdődhet a nyomtatás?")
+                                         .arg(count),
+                                     startSlotChoices(), &firstSlot))
         return Declined;
 
-    if (!print(count))
+    if (!print(count, firstSlot))
         return PrintFailed;
 
     if (!m_messages.askYesNo(
@@ -212,7 +222,14 @@ BatchPrintFlow::Outcome BatchPrintFlow::CsoportosnyomtatsaGyjtbl1Click()
     return Confirmed;
 }
 
-bool BatchPrintFlow::print(int count)
+QStringList BatchPrintFlow::startSlotChoices()
+{
+    return {QStringLiteral("Kezdés a lap 1. nyomtatványánál"),
+            QStringLiteral("Kezdés a lap 2. nyomtatványánál"),
+            QStringLiteral("Kezdés a lap 3. nyomtatványánál")};
+}
+
+bool BatchPrintFlow::print(int count, int firstSlot)
 {
     MemTable& table = m_dm.MTable;
     m_progress->setWindowTitle(QStringLiteral("Nyomtatás a gyűjtőből"));
@@ -241,7 +258,7 @@ bool BatchPrintFlow::print(int count)
         return failed(m_printer.errorString());
     wait(m_afterBeginMs);
 
-    BatchSheets sheets(m_printer, m_settings, m_paths.SettingsFile);
+    BatchSheets sheets(m_printer, m_settings, m_paths.SettingsFile, firstSlot);
     TOrderRecord order;
     table.first();
     for (int i = 0; i < count; ++i) {

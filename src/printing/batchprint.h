@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -22,12 +23,14 @@ struct TOrderRecord;
 inline constexpr int BatchSheetOffsets[3] = {0, 101, 203};
 
 // Draws orders one after another onto the sheets of a job the caller has begun: three to a
-// sheet, each in its own form type, a new page before the fourth, the seventh, ... Every
-// sheet is counted in the printed-sheet counter of settingsFile (not counted when it is
-// empty), a full one when the next begins and the last one at finish().
+// sheet, each in its own form type, from firstSlot (0 to 2: the first sheet may have used
+// forms above) and then a new page whenever a sheet is full. Every sheet is counted in the
+// printed-sheet counter of settingsFile (not counted when it is empty), a full one when the
+// next begins and the last one at finish().
 class BatchSheets {
 public:
-    BatchSheets(TFormPrinter& printer, const Settings& settings, QString settingsFile);
+    BatchSheets(TFormPrinter& printer, const Settings& settings, QString settingsFile,
+                int firstSlot = 0);
 
     void add(const TOrderRecord& order);
     // Counts the last sheet; nothing when no order was drawn.
@@ -40,12 +43,14 @@ private:
     const Settings& m_settings;
     QString m_settingsFile;
     int m_slot = 0;
+    bool m_drawn = false; // an order stands on the current sheet
 };
 
-// The whole batch in one job of its own, as the collector is printed; false with the print
+// The whole batch in one job of its own, as the collector is printed, the first order in
+// firstSlot of the first sheet; false with the print
 // system's error text (the job abandoned) when it fails.
 bool PrintBatch(TFormPrinter& printer, const std::vector<TOrderRecord>& orders,
-                const Settings& settings, const QString& settingsFile,
+                const Settings& settings, const QString& settingsFile, int firstSlot = 0,
                 QString* errorText = nullptr);
 
 // The printer buffer reset of the setting BufferRESET: a job begun and abandoned at once, so
@@ -108,11 +113,13 @@ public:
     TNyomtProgressForm& progressForm() { return *m_progress; }
 
     static QString caption() { return QStringLiteral("Zorbatin "); }
+    // The choices of the first question: the form of the first sheet the run begins at.
+    static QStringList startSlotChoices();
 
 private:
     // Steps from showing the progress to the end of the job; false after a failure of the
     // print system, which has been told.
-    bool print(int count);
+    bool print(int count, int firstSlot);
     bool markPrinted(int count, QString* error);
     void showProgress(int done, int count);
     void wait(int ms);

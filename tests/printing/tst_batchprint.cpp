@@ -198,6 +198,8 @@ class TestBatchPrint : public QObject {
 private Q_SLOTS:
     void sheets_data();
     void sheets();
+    void startSlot_data();
+    void startSlot();
     void progressWindow();
     void exits_data();
     void exits();
@@ -264,6 +266,62 @@ void TestBatchPrint::sheets()
     QCOMPARE(drawnSheets(b.system.recorder), expected);
     QCOMPARE(b.sheetsCounted(), sheets);
     QVERIFY(!b.printer.jobOpen());
+}
+
+void TestBatchPrint::startSlot_data()
+{
+    QTest::addColumn<int>("orders");
+    QTest::addColumn<int>("choice"); // the option picked in the first question
+    QTest::addColumn<QList<int>>("offsets");
+    QTest::addColumn<QStringList>("jobOps");
+    QTest::addColumn<int>("sheets");
+
+    QTest::newRow("first form, as before")
+        << 3 << 0 << QList<int>{0, 101, 203} << QStringList{"begin", "end"} << 1;
+    QTest::newRow("second form: the third order on sheet 2")
+        << 3 << 1 << QList<int>{101, 203, 0} << QStringList{"begin", "newpage", "end"} << 2;
+    QTest::newRow("second form, five orders: two sheets")
+        << 5 << 1 << QList<int>{101, 203, 0, 101, 203} << QStringList{"begin", "newpage", "end"}
+        << 2;
+    QTest::newRow("third form: the second order on sheet 2")
+        << 2 << 2 << QList<int>{203, 0} << QStringList{"begin", "newpage", "end"} << 2;
+    QTest::newRow("third form, one order: one sheet")
+        << 1 << 2 << QList<int>{203} << QStringList{"begin", "end"} << 1;
+}
+
+void TestBatchPrint::startSlot()
+{
+    QFETCH(int, orders);
+    QFETCH(int, choice);
+    QFETCH(QList<int>, offsets);
+    QFETCH(QStringList, jobOps);
+    QFETCH(int, sheets);
+
+    Batch b;
+    const QList<TOrderRecord> waiting = b.seed(QList<int>(orders, 1), QList<bool>(orders, true));
+    b.messages.expectChoosing(kStartQuestion.arg(orders), Messages::Yes, choice);
+    b.messages.expect(kConfirmQuestion, Messages::Yes);
+    QCOMPARE(b.flow.CsoportosnyomtatsaGyjtbl1Click(), Outcome::Confirmed);
+
+    // The question offers the three forms of a sheet, the first one picked.
+    const ScriptedMessages::Shown& question = b.messages.shown.first();
+    QCOMPARE(question.options, (QStringList{QStringLiteral("Kezdés a lap 1. nyomtatványánál"),
+                                            QStringLiteral("Kezdés a lap 2. nyomtatványánál"),
+                                            QStringLiteral("Kezdés a lap 3. nyomtatványánál")}));
+    QCOMPARE(question.choice, 0);
+
+    QCOMPARE(b.jobOps(), jobOps);
+    QList<ExpectedText> expected;
+    for (int i = 0; i < waiting.size(); ++i) {
+        if (i > 0 && offsets.at(i) == 0)
+            expected.append(kNewPage);
+        const TOrderRecord& order = waiting.at(i);
+        expected += expectedTexts(order.AtutTipus, OrderFormValues(order, b.settings),
+                                  Shifts{0, offsets.at(i), 0});
+    }
+    QCOMPARE(drawnSheets(b.system.recorder), expected);
+    QCOMPARE(b.sheetsCounted(), sheets);
+    QCOMPARE(Batch::inCollector(b.dm.MTable), 0);
 }
 
 void TestBatchPrint::progressWindow()

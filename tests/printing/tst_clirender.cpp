@@ -68,7 +68,10 @@ private Q_SLOTS:
     void calibrationBeyondTheSliders();
     void testPage();
     void pdfFile();
+    void testPageGrid();
     void batch();
+    void batchStartForm_data();
+    void batchStartForm();
     void batchPdf();
     void failures_data();
     void failures();
@@ -218,6 +221,26 @@ void TestCliRender::testPage()
     QCOMPARE(r.ops().count(QStringLiteral("begin")), 1);
 }
 
+void TestCliRender::testPageGrid()
+{
+    const Result r = run({"--test-page", "2", "--grid"}, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    // The grid's first line runs down the left edge of the 200 x 250 mm area; the sample is
+    // there as without the grid.
+    QJsonObject first;
+    for (const QJsonObject& c : r.calls) {
+        if (c.value(QLatin1String("op")) == QLatin1String("line")) {
+            first = c;
+            break;
+        }
+    }
+    QCOMPARE(first, (QJsonObject{{"op", "line"}, {"x1", 0}, {"y1", 0}, {"x2", 0}, {"y2", 5000}}));
+    QCOMPARE(r.text(QStringLiteral("Tesztlap Bank Rt.")).value(QLatin1String("x")),
+             QJsonValue(2900));
+    QCOMPARE(r.text(QStringLiteral("250")).value(QLatin1String("y")), QJsonValue(5000));
+    QVERIFY(run({"--test-page", "2"}, QByteArray()).ops().count(QStringLiteral("line")) == 0);
+}
+
 void TestCliRender::pdfFile()
 {
     if (pdftotextProgram().isEmpty())
@@ -263,6 +286,37 @@ void TestCliRender::batch()
             QVERIFY(ops.mid(0, at).contains(QStringLiteral("newpage")));
         else if (i == 2)
             QVERIFY(!ops.mid(0, at).contains(QStringLiteral("newpage")));
+    }
+}
+
+void TestCliRender::batchStartForm_data()
+{
+    QTest::addColumn<QString>("startForm");
+    QTest::addColumn<QList<int>>("bankY");    // millimetres, of orders 1 to 5
+    QTest::addColumn<QList<int>>("newSheet"); // the orders that begin a sheet after the first
+
+    // Form types 0, 1, 2, 3, 0: the bank 4 mm lower on the old layout (types 1 and 3).
+    QTest::newRow("first form") << "1" << QList<int>{0, 105, 203, 4, 101} << QList<int>{4};
+    QTest::newRow("second form") << "2" << QList<int>{101, 207, 0, 105, 203} << QList<int>{3};
+    QTest::newRow("third form") << "3" << QList<int>{203, 4, 101, 207, 0} << QList<int>{2, 5};
+}
+
+void TestCliRender::batchStartForm()
+{
+    QFETCH(QString, startForm);
+    QFETCH(QList<int>, bankY);
+    QFETCH(QList<int>, newSheet);
+    const Result r = run({"--batch", "--start-form", startForm}, batchOfFive());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.ops().count(QStringLiteral("newpage")), newSheet.size());
+    int previous = 0;
+    for (int i = 1; i <= 5; ++i) {
+        const QJsonObject bank = r.text(QStringLiteral("Bank %1").arg(i));
+        QCOMPARE(bank.value(QLatin1String("y")), QJsonValue(bankY.at(i - 1) * 20));
+        const int at = int(r.calls.indexOf(bank));
+        const bool pageBetween = r.ops().mid(previous, at - previous).contains("newpage");
+        QCOMPARE(pageBetween, newSheet.contains(i));
+        previous = at;
     }
 }
 
@@ -317,6 +371,14 @@ void TestCliRender::failures_data()
         << QStringList{"--batch", "--offset", "101"} << batchOfFive() << 2 << "render";
     QTest::newRow("batch of a test page")
         << QStringList{"--test-page", "1", "--batch"} << batchOfFive() << 2 << "render";
+    QTest::newRow("start form beyond a sheet")
+        << QStringList{"--batch", "--start-form", "4"} << batchOfFive() << 2 << "render";
+    QTest::newRow("start form 0") << QStringList{"--batch", "--start-form", "0"} << batchOfFive()
+                                  << 2 << "render";
+    QTest::newRow("start form of a single order")
+        << QStringList{"--start-form", "2"} << sampleOrder << 2 << "render";
+    QTest::newRow("grid without a test page")
+        << QStringList{"--grid"} << sampleOrder << 2 << "render";
     QTest::newRow("batch of one object")
         << QStringList{"--batch"} << sampleOrder << 1 << "an array of orders";
     QTest::newRow("empty batch") << QStringList{"--batch"} << QByteArray("[]") << 1

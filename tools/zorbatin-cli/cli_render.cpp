@@ -24,8 +24,9 @@
 
 namespace {
 
-const char kUsage[] = "render [--settings INI] [--device HPX,VPX,HMM,VMM] [--offset MM | --batch] "
-                      "[--test-page TYPE] [--pdf FILE]";
+const char kUsage[] = "render [--settings INI] [--device HPX,VPX,HMM,VMM] "
+                      "[--offset MM | --batch [--start-form N]] [--test-page TYPE [--grid]] "
+                      "[--pdf FILE]";
 
 // A message box of the printer (an unusable printer) becomes a line on standard error.
 class StandardErrorMessages final : public Messages {
@@ -75,6 +76,8 @@ struct RenderCall {
     bool offsetGiven = false;
     std::optional<int> testPage;
     bool batch = false;
+    std::optional<int> startForm; // 1 to 3: the form of the first sheet the batch begins at
+    bool grid = false;
     QString pdfFile;
 };
 
@@ -85,6 +88,10 @@ std::optional<RenderCall> parse(const QStringList& args)
         const QString& option = args.at(i);
         if (option == QLatin1String("--batch")) {
             call.batch = true;
+            continue;
+        }
+        if (option == QLatin1String("--grid")) {
+            call.grid = true;
             continue;
         }
         if (i + 1 >= args.size())
@@ -108,6 +115,10 @@ std::optional<RenderCall> parse(const QStringList& args)
             call.testPage = integerArgument(value);
             if (!call.testPage)
                 return std::nullopt;
+        } else if (option == QLatin1String("--start-form")) {
+            call.startForm = integerArgument(value);
+            if (!call.startForm || *call.startForm < 1 || *call.startForm > 3)
+                return std::nullopt;
         } else if (option == QLatin1String("--pdf")) {
             if (value.isEmpty())
                 return std::nullopt;
@@ -119,7 +130,8 @@ std::optional<RenderCall> parse(const QStringList& args)
     // A PDF file has the metrics of its paper; a test page stands at the top of its sheet; a
     // batch places its orders on the sheets itself.
     if ((call.deviceGiven && !call.pdfFile.isEmpty()) || (call.offsetGiven && call.testPage) ||
-        (call.batch && (call.offsetGiven || call.testPage)))
+        (call.batch && (call.offsetGiven || call.testPage)) || (call.startForm && !call.batch) ||
+        (call.grid && !call.testPage))
         return std::nullopt;
     return call;
 }
@@ -203,12 +215,14 @@ int renderCommand(const QStringList& args)
         options.MonthInLetters = settings.UjDatumBetuvel;
         options.FontName = settings.FontName;
         options.FontSize = settings.FontSize;
+        options.Grid = call->grid;
         printed = PrintTestPage(printer, options, settings, &error);
     } else if (call->batch) {
         // Batch printing keeps the paper and the cell rule of the last form-type choice; here
         // that of a new order of the default type.
         ApplyFormTypeToPrinter(printer, settings.NyomtTipus, settings);
-        printed = PrintBatch(printer, batch, settings, QString(), &error);
+        printed = PrintBatch(printer, batch, settings, QString(), call->startForm.value_or(1) - 1,
+                             &error);
     } else {
         ApplyFormTypeToPrinter(printer, order.AtutTipus, settings);
         printed = printOrderAt(printer, order, settings, call->offset, &error);
