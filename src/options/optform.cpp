@@ -313,8 +313,9 @@ QWidget* TOptForm::buildPrintingPage()
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(halado);
     buttonRow->addWidget(test);
-    buttonRow->addWidget(m_gridCB);
     grid->addLayout(buttonRow, row++, 0, 1, 2);
+    // Under the test page's button: the row beside it has no room for it.
+    grid->addWidget(m_gridCB, row++, 0, 1, 2, Qt::AlignRight);
     grid->setRowStretch(row, 1);
 
     QWidget* panel = buildAdvancedPanel(page);
