@@ -5,6 +5,8 @@
 #include "platform/windowplacement.h"
 #include "printing/formprinter.h"
 #include "printing/layout.h"
+#include "printing/nyomtkepform.h"
+#include "printing/preview.h"
 #include "settings/settings.h"
 #include "store/dm.h"
 #include "store/orderrecord.h"
@@ -186,6 +188,9 @@ BatchPrintFlow::Outcome BatchPrintFlow::CsoportosnyomtatsaGyjtbl1Click()
                                                        "Kezdődhet a nyomtatás?")
                                             .arg(count)))
         return Declined;
+    if (m_preview && m_settings.NyomtatasElotiNezet &&
+        !m_preview->confirm(PreviewOfBatch(m_printer, collectedOrders(count), m_settings)))
+        return PreviewClosed;
 
     if (!print(count))
         return PrintFailed;
@@ -261,6 +266,17 @@ bool BatchPrintFlow::print(int count)
         return failed(m_printer.errorString());
     wait(m_afterEndMs);
     return true;
+}
+
+std::vector<TOrderRecord> BatchPrintFlow::collectedOrders(int count)
+{
+    std::vector<TOrderRecord> orders(static_cast<size_t>(count));
+    m_dm.MTable.first();
+    for (TOrderRecord& order : orders) {
+        m_dm.LoadCurrentOrder(order);
+        m_dm.MTable.next();
+    }
+    return orders;
 }
 
 bool BatchPrintFlow::markPrinted(int count, QString* error)

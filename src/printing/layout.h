@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class TFormPrinter;
 struct Settings;
@@ -84,6 +86,20 @@ struct FieldPlace {
 };
 // Empty when the form type does not print the field.
 std::optional<FieldPlace> PlaceOf(const FormPlacement& placement, FormField field);
+
+// The width and height of a box of a cell field, in millimetres.
+inline constexpr int CellMm = 5;
+
+// A box of the pre-printed form: where the characters of a field stand, in millimetres from
+// the top-left of the printable area (the frame TextAt uses).
+struct FormBox {
+    FormField field;
+    QRectF mm;
+};
+// The boxes of a form at a placement, from the same positions the form is drawn at: one box
+// per character place of a cell field, over the field's capacity, and one frame over the
+// capacity of a text run. Only the preview draws them; the pre-printed form has them.
+std::vector<FormBox> FormBoxes(const FormPlacement& placement);
 
 // Draws one form. The print size is the printer's font size on entry; the top row and the
 // counterfoil's lines are drawn at 8 points, and the print size is in force again afterwards.
