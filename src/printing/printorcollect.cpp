@@ -195,11 +195,11 @@ PrintOrCollectFlow::Result PrintOrCollectFlow::PrintOrCollect(TOrderRecord& orde
     m_order = &order;
     m_previewAccepted = false;
     AskResult choice = AskPrintOrCollect();
-    m_order = nullptr;
     // A preview closed without printing is a print that did not happen.
     if (choice == AskPrint && m_preview && m_settings.NyomtatasElotiNezet && !m_previewAccepted &&
-        !m_preview->confirm(PreviewOfOrder(m_printer, order, m_settings)))
+        !previewAccepted())
         choice = AskCancel;
+    m_order = nullptr;
     // Only an order that is printed now counts as printed; one kept after "Mégsem" or a
     // printer failure waits in the collector.
     order.NyomtPld = choice == AskPrint ? 1 : 0;
