@@ -26,6 +26,8 @@
 #include "platform/windowplacement.h"
 #include "printing/batchprint.h"
 #include "printing/formprinter.h"
+#include "printing/nyomtkepform.h"
+#include "printing/preview.h"
 #include "printing/printorcollect.h"
 #include "printing/testpage.h"
 
@@ -100,6 +102,12 @@ TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_ap
     connect(m_keres.get(), &TKeresForm::cursorMoved, m_talloz.get(), &TTallozForm::showCursorRow);
     m_batch = std::make_unique<BatchPrintFlow>(m_app.settings, m_app.paths, m_app.dm,
                                                *m_app.printer, m_app.messages, this);
+    m_preview = std::make_unique<PrintPreview>(m_app.dialogs, *m_app.files, m_app.messages, this);
+    m_batch->setPreview(m_preview.get());
+    m_opt->setPreview(m_preview.get());
+    m_talloz->setPreviewRunner([this](const TOrderRecord& order) {
+        return m_preview->confirm(PreviewOfOrder(*m_app.printer, order, m_app.settings));
+    });
     m_import = std::make_unique<TAdatImportForm>(m_app.messages, m_app.desktop, *m_app.files, this);
     m_backups = std::make_unique<BackupFlow>(m_app.paths, m_app.settings, m_app.dm, m_app.messages,
                                              *m_app.files, this);
@@ -513,6 +521,7 @@ void TMainForm::jmegbzsksztse1Click()
 {
     PrintOrCollectFlow flow(m_app.settings, m_app.paths, m_app.dm, *m_app.printer, m_app.messages,
                             m_app.dialogs);
+    flow.setPreview(m_preview.get());
     PrintOrCollectFlow::Result result;
     do {
         ShowRecordCount();
@@ -565,9 +574,10 @@ void TMainForm::TallzsakinyomtatottakkztMAIN()
     m_adatBe->prepareReprint(chosen);
     if (m_app.dialogs.exec(*m_adatBe) == QDialog::Accepted) {
         m_adatBe->readInto(m_app.CurrentOrder);
-        PrintOrCollectFlow(m_app.settings, m_app.paths, m_app.dm, *m_app.printer, m_app.messages,
-                           m_app.dialogs)
-            .PrintOrCollect(m_app.CurrentOrder);
+        PrintOrCollectFlow flow(m_app.settings, m_app.paths, m_app.dm, *m_app.printer,
+                                m_app.messages, m_app.dialogs);
+        flow.setPreview(m_preview.get());
+        flow.PrintOrCollect(m_app.CurrentOrder);
     }
     ShowRecordCount();
 }

@@ -8,6 +8,7 @@ class QLabel;
 class QAction;
 class BackupFlow;
 class BatchPrintFlow;
+class PrintPreview;
 class TAdatBeForm;
 class TAdatImportForm;
 class TOptForm;
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<TTallozForm> m_talloz; // created once, keeps its sort heading and collector box
     std::unique_ptr<TKeresForm> m_keres;   // created once, keeps its text and ticks
     std::unique_ptr<BatchPrintFlow> m_batch;
+    std::unique_ptr<PrintPreview> m_preview;
     std::unique_ptr<TAdatImportForm> m_import; // created once, keeps its already-printed tick
     std::unique_ptr<BackupFlow> m_backups;
     std::unique_ptr<V3TakeOverFlow> m_v3; // the previous version's data, at first activation

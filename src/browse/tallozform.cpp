@@ -6,6 +6,7 @@
 #include "platform/messages.h"
 #include "platform/windowplacement.h"
 #include "store/dm.h"
+#include "store/orderrecord.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -164,6 +165,9 @@ TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget*
     button("Button1", QStringLiteral("Törlés"), &TTallozForm::Button1Click);
     button("Button4", QStringLiteral("Részletes keresés"), &TTallozForm::Button4Click);
     m_Button3 = button("Button3", QStringLiteral("Újranyomtat"), [this] { done(Retry); });
+    m_NyomtKepBTN =
+        button("NyomtKepBTN", QStringLiteral("Nyomtatási kép..."), &TTallozForm::NyomtKepBTNClick);
+    m_NyomtKepBTN->hide();
     buttons->addStretch();
     button("OK", QStringLiteral("Bezár"), &QDialog::accept);
     button("Sugo", QStringLiteral("Súgó"), &TTallozForm::SugoClick);
@@ -173,6 +177,22 @@ TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget*
 }
 
 TTallozForm::~TTallozForm() = default;
+
+void TTallozForm::setPreviewRunner(std::function<bool(const TOrderRecord&)> runner)
+{
+    m_previewRunner = std::move(runner);
+    m_NyomtKepBTN->setVisible(bool(m_previewRunner));
+}
+
+void TTallozForm::NyomtKepBTNClick()
+{
+    if (!m_previewRunner || m_dm.MTable.recordCount() <= 0)
+        return;
+    TOrderRecord order;
+    m_dm.LoadCurrentOrder(order);
+    if (m_previewRunner(order))
+        done(Retry);
+}
 
 void TTallozForm::buildTopRow(QWidget* parent, QVBoxLayout* layout)
 {
@@ -392,6 +412,7 @@ void TTallozForm::tsDBGrid1RowChanged()
     const int type = current ? int(t.asInteger(QStringLiteral("AtutTipus"))) : -1;
     m_OrszKodPanel->setVisible(type == 1 || type == 3);
     m_Button3->setEnabled(current);
+    m_NyomtKepBTN->setEnabled(current);
 
     for (const auto& [label, field] : m_detailTexts)
         label->setText(current ? t.asText(field) : QString());

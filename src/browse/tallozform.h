@@ -21,6 +21,7 @@ class QTableView;
 class QWidget;
 class MemTable;
 class TDM;
+struct TOrderRecord;
 
 // "Tallózás a tárolt adatok közt": the registry of stored orders. The list is the order table
 // itself seen through its filter and sort, and the list's current row is the table's current
@@ -41,6 +42,9 @@ public:
     bool OpenSearchOnActivate = false;
     // Shows the search dialog modally; it moves the order table's cursor.
     void setSearchRunner(std::function<void()> runner) { m_searchRunner = std::move(runner); }
+    // "Nyomtatási kép...": shows the preview of the chosen order; printing from it is
+    // "Újranyomtat". Without a runner the button is hidden.
+    void setPreviewRunner(std::function<bool(const TOrderRecord&)> runner);
     // Where "today" of the date filters comes from; tests give a fixed one.
     void setClock(Dates::Clock clock) { m_clock = std::move(clock); }
 
@@ -59,6 +63,7 @@ public:
     void Button4Click();
     void FormClose();
     void SugoClick();
+    void NyomtKepBTNClick();
 
     void done(int result) override;
 
@@ -85,6 +90,7 @@ private:
     Desktop& m_desktop;
     Dates::Clock m_clock = Dates::systemNow;
     std::function<void()> m_searchRunner;
+    std::function<bool(const TOrderRecord&)> m_previewRunner;
     OrderTableModel* m_model = nullptr;
     bool m_syncing = false;
 
@@ -97,6 +103,7 @@ private:
     QWidget* m_OrszKodPanel = nullptr;
     QLabel* m_detailID = nullptr;
     QPushButton* m_Button3 = nullptr;
+    QPushButton* m_NyomtKepBTN = nullptr;
     // The detail page's read-only values and the field each shows.
     std::vector<std::pair<QLabel*, QString>> m_detailTexts;
     std::vector<std::pair<QCheckBox*, QString>> m_detailChecks;

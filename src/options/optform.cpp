@@ -8,6 +8,8 @@
 #include "platform/fontchooser.h"
 #include "platform/messages.h"
 #include "printing/formprinter.h"
+#include "printing/nyomtkepform.h"
+#include "printing/preview.h"
 #include "printing/testpage.h"
 #include "settings/settings.h"
 #include "store/dm.h"
@@ -293,6 +295,11 @@ QWidget* TOptForm::buildPrintingPage()
     m_bufferResetCB->setObjectName(QStringLiteral("BufferRESETCB"));
     grid->addWidget(m_bufferResetCB, row++, 0, 1, 2);
 
+    m_nyomtKepCB = new QCheckBox(
+        QStringLiteral("Nyomtatás előtt nyomtatási kép (a nyomtatvány rajzával)"), left);
+    m_nyomtKepCB->setObjectName(QStringLiteral("NyomtatasElotiNezetCB"));
+    grid->addWidget(m_nyomtKepCB, row++, 0, 1, 2);
+
     auto* halado = new QPushButton(QStringLiteral("További beállítások"), left);
     halado->setObjectName(QStringLiteral("HaladoBBtn"));
     halado->setAutoDefault(false);
@@ -415,6 +422,7 @@ void TOptForm::FormActivate()
 
     m_finomShiftCB->setChecked(m_settings.NewShift);
     m_bufferResetCB->setChecked(m_settings.BufferRESET);
+    m_nyomtKepCB->setChecked(m_settings.NyomtatasElotiNezet);
 
     forEachBox([this](const BoolSetting& b) {
         findChild<QCheckBox*>(QLatin1String(b.name))->setChecked(m_settings.*b.member);
@@ -458,6 +466,7 @@ void TOptForm::Button1Click()
     m_settings.FontSize = m_fontSize;
     m_settings.NewShift = m_finomShiftCB->isChecked();
     m_settings.BufferRESET = m_bufferResetCB->isChecked();
+    m_settings.NyomtatasElotiNezet = m_nyomtKepCB->isChecked();
 
     forEachBox([this](const BoolSetting& b) {
         m_settings.*b.member = findChild<QCheckBox*>(QLatin1String(b.name))->isChecked();
@@ -545,6 +554,10 @@ void TOptForm::Button9Click()
                              QStringLiteral("Ön most Teszt/Kalibrációs lapot fog nyomtatni, hogy "
                                             "ellenőrizze a nyomtató pozíciójának beállítását.\r"
                                             "Kezdhetem a tesztlap nyomtatását?")))
+        return;
+    // The box as it is ticked now decides, as every choice of the page does for the test page.
+    if (m_preview && m_nyomtKepCB->isChecked() &&
+        !m_preview->confirm(PreviewOfTestPage(m_printer, testPageOptions(), m_settings)))
         return;
     QString error;
     if (!PrintTestPage(m_printer, testPageOptions(), m_settings, &error))

@@ -7,6 +7,7 @@
 
 class Desktop;
 class DialogRunner;
+class PrintPreview;
 class FontChooser;
 class Messages;
 class QCheckBox;
@@ -70,6 +71,8 @@ public:
     QTimer& haladoTimer() const { return *m_haladoTimer; }
 
     void done(int result) override;
+    // The test page's preview; without it the test page prints at once.
+    void setPreview(PrintPreview* preview) { m_preview = preview; }
 
 private:
     QWidget* buildBasicPage();
@@ -87,6 +90,7 @@ private:
     Desktop& m_desktop;
     DialogRunner& m_dialogs;
     FontChooser& m_fonts;
+    PrintPreview* m_preview = nullptr;
 
     QTabWidget* m_pages = nullptr;
     TPartyPages* m_partyPages = nullptr;
@@ -102,6 +106,7 @@ private:
     QCheckBox* m_finomShiftCB = nullptr;
     QCheckBox* m_prUpperCaseCB = nullptr;
     QCheckBox* m_bufferResetCB = nullptr;
+    QCheckBox* m_nyomtKepCB = nullptr;
     QCheckBox* m_datumBetuvelCB = nullptr;
     QCheckBox* m_gridCB = nullptr; // "Mérőrács és dobozok" beside the test page's button
     QLabel* m_mintaSzovL = nullptr;

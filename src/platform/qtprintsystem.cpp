@@ -18,7 +18,9 @@ QString noJobText()
     return QStringLiteral("Nincs megkezdett nyomtatási feladat.");
 }
 
-QFont printFont(const QString& name, int points)
+} // namespace
+
+QFont PrintFont(const QString& name, int points)
 {
     QFont font;
     if (!name.isEmpty())
@@ -33,7 +35,10 @@ QFont printFont(const QString& name, int points)
     return font;
 }
 
-} // namespace
+void DrawTextTopLeft(QPainter& painter, QPointF topLeft, const QString& text)
+{
+    painter.drawText(topLeft + QPointF(0, painter.fontMetrics().ascent()), text);
+}
 
 QPrinterPrintSystem::QPrinterPrintSystem(std::unique_ptr<QPrinter> printer)
     : m_printer(std::move(printer))
@@ -132,17 +137,15 @@ bool QPrinterPrintSystem::endJob()
                                                                    : m_printer->outputFileName()));
     }
     bool pagesOk = true;
-    int ascent = 0;
     // A tenth of a millimetre: thin, yet it shows on every device.
     painter.setPen(QPen(Qt::black, m_printer->resolution() / 254.0));
     for (const Step& step : steps) {
         switch (step.kind) {
         case Step::Font:
-            painter.setFont(printFont(step.text, step.x));
-            ascent = painter.fontMetrics().ascent();
+            painter.setFont(PrintFont(step.text, step.x));
             break;
         case Step::Text:
-            painter.drawText(QPoint(step.x, step.y + ascent), step.text);
+            DrawTextTopLeft(painter, QPointF(step.x, step.y), step.text);
             break;
         case Step::Line:
             painter.drawLine(step.x, step.y, step.x2, step.y2);

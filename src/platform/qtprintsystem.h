@@ -2,12 +2,21 @@
 
 #include "platform/printsystem.h"
 
+#include <QPointF>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
+class QFont;
+class QPainter;
 class QPrinter;
+
+// The font text is printed in: the name and size given, normal letters only.
+QFont PrintFont(const QString& name, int points);
+// Text with its top-left corner at the point, as every print path places it: the baseline
+// one font ascent lower.
+void DrawTextTopLeft(QPainter& painter, QPointF topLeft, const QString& text);
 
 // Drawing through Qt's QPrinter: the printable area is the painter's origin (full page off)
 // and text stands with its top-left corner at the given pixel, that is with its baseline one

@@ -5,6 +5,8 @@
 #include "platform/windowplacement.h"
 #include "printing/formprinter.h"
 #include "printing/layout.h"
+#include "printing/nyomtkepform.h"
+#include "printing/preview.h"
 #include "settings/settings.h"
 #include "store/dm.h"
 #include "store/orderrecord.h"
@@ -196,6 +198,10 @@ BatchPrintFlow::Outcome BatchPrintFlow::CsoportosnyomtatsaGyjtbl1Click()
                                          .arg(count),
                                      startSlotChoices(), &firstSlot))
         return Declined;
+    if (m_preview && m_settings.NyomtatasElotiNezet &&
+        !m_preview->confirm(
+            PreviewOfBatch(m_printer, collectedOrders(count), m_settings, firstSlot)))
+        return PreviewClosed;
 
     if (!print(count, firstSlot))
         return PrintFailed;
@@ -278,6 +284,17 @@ bool BatchPrintFlow::print(int count, int firstSlot)
         return failed(m_printer.errorString());
     wait(m_afterEndMs);
     return true;
+}
+
+std::vector<TOrderRecord> BatchPrintFlow::collectedOrders(int count)
+{
+    std::vector<TOrderRecord> orders(static_cast<size_t>(count));
+    m_dm.MTable.first();
+    for (TOrderRecord& order : orders) {
+        m_dm.LoadCurrentOrder(order);
+        m_dm.MTable.next();
+    }
+    return orders;
 }
 
 bool BatchPrintFlow::markPrinted(int count, QString* error)

@@ -8,6 +8,7 @@
 #include <vector>
 
 class Messages;
+class PrintPreview;
 class QLabel;
 class QProgressBar;
 class TDM;
@@ -93,6 +94,7 @@ public:
         TableUnusable,  // the order table did not open
         EmptyCollector, // nothing to print
         Declined,       // "Kezdődhet a nyomtatás?" answered No
+        PreviewClosed,  // the preview closed without printing: no job, nothing counted
         PrintFailed,    // the print system failed; the job abandoned
         NotConfirmed,   // printed, but the sheets were not confirmed: all stay in the collector
         Confirmed,      // printed and confirmed: the collector is empty
@@ -111,6 +113,8 @@ public:
     void setWaits(int afterBeginMs, int afterEndMs);
 
     TNyomtProgressForm& progressForm() { return *m_progress; }
+    // With the setting NyomtatasElotiNezet on, the sheets are shown here before the job.
+    void setPreview(PrintPreview* preview) { m_preview = preview; }
 
     static QString caption() { return QStringLiteral("Zorbatin "); }
     // The choices of the first question: the form of the first sheet the run begins at.
@@ -123,6 +127,8 @@ private:
     bool markPrinted(int count, QString* error);
     void showProgress(int done, int count);
     void wait(int ms);
+    // The collector's orders in the table's order.
+    std::vector<TOrderRecord> collectedOrders(int count);
 
     const Settings& m_settings;
     const Paths& m_paths;
@@ -130,6 +136,7 @@ private:
     TFormPrinter& m_printer;
     Messages& m_messages;
     QPointer<TNyomtProgressForm> m_progress; // owned here; parented to stay over its window
+    PrintPreview* m_preview = nullptr;
     int m_afterBeginMs = 500;
     int m_afterEndMs = 250;
 };

@@ -27,6 +27,7 @@ struct Place {
     bool cells;
     bool eightPoint;
     Only only;
+    int capacity; // characters: the boxes of a cell field, the longest text of a run
 };
 
 constexpr bool Line = false;
@@ -36,37 +37,40 @@ constexpr bool PrintSize = false;
 
 // Every position of the forms, in millimetres from the origins, in drawing order.
 constexpr Place Places[] = {
-    {FormField::TopDate, Column::X, 65, Row::Top, 0, Line, Eight, Only::All},
-    {FormField::Bank, Column::X, 95, Row::Top, 0, Line, Eight, Only::All},
-    {FormField::PersonalNumber, Column::X, 10, Row::TopPlain, 0, Line, Eight, Only::All},
+    {FormField::TopDate, Column::X, 65, Row::Top, 0, Line, Eight, Only::All, 13},
+    {FormField::Bank, Column::X, 95, Row::Top, 0, Line, Eight, Only::All, 30},
+    {FormField::PersonalNumber, Column::X, 10, Row::TopPlain, 0, Line, Eight, Only::All, 15},
 
-    {FormField::PayerName, Column::X, 4, Row::Y0, 14, Cells, PrintSize, Only::All},
-    {FormField::PayerAccount, Column::X, 4, Row::Y0, 22, Cells, PrintSize, Only::All},
-    {FormField::BeneficiaryName1, Column::X, 4, Row::Y0, 30, Cells, PrintSize, Only::All},
-    {FormField::BeneficiaryName2, Column::X, 4, Row::Y0, 39, Cells, PrintSize, Only::All},
-    {FormField::ViberMark, Column::X, 45, Row::Y0, 39, Cells, PrintSize, Only::OldLayout},
-    {FormField::Amount, Column::X, 65, Row::Y0, 39, Cells, PrintSize, Only::All},
-    {FormField::BeneficiaryAccount, Column::X, 4, Row::Y0, 47, Cells, PrintSize, Only::All},
-    {FormField::ValueDate, Column::X, 4, Row::Y0, 56, Cells, PrintSize, Only::All},
-    {FormField::DocumentNumber, Column::X, 45, Row::Y0, 56, Cells, PrintSize, Only::All},
-    {FormField::PayerCountry, Column::X, 80, Row::Y0, 56, Cells, PrintSize, Only::OldLayout},
-    {FormField::LegalTitle, Column::X, 100, Row::Y0, 56, Cells, PrintSize, Only::OldLayout},
-    {FormField::PaymentSystem, Column::X, 100, Row::Y0, 56, Cells, PrintSize, Only::Layout2010},
-    {FormField::BeneficiaryCountry, Column::X, 120, Row::Y0, 56, Cells, PrintSize, Only::OldLayout},
-    {FormField::ReferenceMark, Column::X, 4, Row::Y0, 64, Cells, PrintSize, Only::All},
-    {FormField::Remittance1, Column::X, 14, Row::Y0, 64, Cells, PrintSize, Only::All},
-    {FormField::Remittance2, Column::X, 4, Row::Y0, 72, Cells, PrintSize, Only::All},
+    {FormField::PayerName, Column::X, 4, Row::Y0, 14, Cells, PrintSize, Only::All, 27},
+    {FormField::PayerAccount, Column::X, 4, Row::Y0, 22, Cells, PrintSize, Only::All, 26},
+    {FormField::BeneficiaryName1, Column::X, 4, Row::Y0, 30, Cells, PrintSize, Only::All, 27},
+    {FormField::BeneficiaryName2, Column::X, 4, Row::Y0, 39, Cells, PrintSize, Only::All, 5},
+    {FormField::ViberMark, Column::X, 45, Row::Y0, 39, Cells, PrintSize, Only::OldLayout, 1},
+    {FormField::Amount, Column::X, 65, Row::Y0, 39, Cells, PrintSize, Only::All, 12},
+    {FormField::BeneficiaryAccount, Column::X, 4, Row::Y0, 47, Cells, PrintSize, Only::All, 26},
+    {FormField::ValueDate, Column::X, 4, Row::Y0, 56, Cells, PrintSize, Only::All, 8},
+    {FormField::DocumentNumber, Column::X, 45, Row::Y0, 56, Cells, PrintSize, Only::All, 6},
+    {FormField::PayerCountry, Column::X, 80, Row::Y0, 56, Cells, PrintSize, Only::OldLayout, 3},
+    {FormField::LegalTitle, Column::X, 100, Row::Y0, 56, Cells, PrintSize, Only::OldLayout, 3},
+    {FormField::PaymentSystem, Column::X, 100, Row::Y0, 56, Cells, PrintSize, Only::Layout2010, 5},
+    {FormField::BeneficiaryCountry, Column::X, 120, Row::Y0, 56, Cells, PrintSize, Only::OldLayout,
+     2},
+    {FormField::ReferenceMark, Column::X, 4, Row::Y0, 64, Cells, PrintSize, Only::All, 1},
+    {FormField::Remittance1, Column::X, 14, Row::Y0, 64, Cells, PrintSize, Only::All, 25},
+    {FormField::Remittance2, Column::X, 4, Row::Y0, 72, Cells, PrintSize, Only::All, 27},
 
-    {FormField::FoilPayerName, Column::S, 2, Row::Y0, 14, Line, Eight, Only::Counterfoil},
-    {FormField::FoilPayerAccount, Column::S, 2, Row::Y0, 20, Line, Eight, Only::Counterfoil},
-    {FormField::FoilBeneficiaryName1, Column::S, 2, Row::Y0, 30, Line, Eight, Only::Counterfoil},
-    {FormField::FoilBeneficiaryName2, Column::S, 2, Row::Y0, 34, Line, Eight, Only::Counterfoil},
-    {FormField::FoilBeneficiaryAccount, Column::S, 2, Row::Y0, 39, Line, Eight, Only::Counterfoil},
-    {FormField::FoilRemittance, Column::S, 2, Row::Y0, 64, Line, Eight, Only::Counterfoil},
-    {FormField::FoilAmount, Column::S, 2, Row::Y0, 47, Line, PrintSize, Only::Counterfoil},
-    {FormField::FoilDocumentNumber, Column::S, 12, Row::Y0, 56, Cells, PrintSize,
-     Only::Counterfoil},
-    {FormField::FoilDate, Column::S, 2, Row::Y0, 80, Line, PrintSize, Only::Counterfoil},
+    {FormField::FoilPayerName, Column::S, 2, Row::Y0, 14, Line, Eight, Only::Counterfoil, 27},
+    {FormField::FoilPayerAccount, Column::S, 2, Row::Y0, 20, Line, Eight, Only::Counterfoil, 26},
+    {FormField::FoilBeneficiaryName1, Column::S, 2, Row::Y0, 30, Line, Eight, Only::Counterfoil,
+     27},
+    {FormField::FoilBeneficiaryName2, Column::S, 2, Row::Y0, 34, Line, Eight, Only::Counterfoil, 5},
+    {FormField::FoilBeneficiaryAccount, Column::S, 2, Row::Y0, 39, Line, Eight, Only::Counterfoil,
+     26},
+    {FormField::FoilRemittance, Column::S, 2, Row::Y0, 64, Line, Eight, Only::Counterfoil, 25},
+    {FormField::FoilAmount, Column::S, 2, Row::Y0, 47, Line, PrintSize, Only::Counterfoil, 12},
+    {FormField::FoilDocumentNumber, Column::S, 12, Row::Y0, 56, Cells, PrintSize, Only::Counterfoil,
+     6},
+    {FormField::FoilDate, Column::S, 2, Row::Y0, 80, Line, PrintSize, Only::Counterfoil, 13},
 };
 static_assert(std::size(Places) == FormFieldCount);
 
@@ -192,86 +196,7 @@ QStringList groupsOfEight(const QString& text, bool fromRight)
     return groups;
 }
 
-constexpr double CellMm = 5;
-
-// How many characters a field holds: its order field's capacity, or the cells of its cell text.
-int capacityOf(FormField field)
-{
-    switch (field) {
-    case FormField::TopDate:
-    case FormField::FoilDate:
-        return 13; // 2007.Szept.15
-    case FormField::Bank:
-        return 30;
-    case FormField::PersonalNumber:
-        return 15;
-    case FormField::PayerName:
-    case FormField::FoilPayerName:
-    case FormField::BeneficiaryName1:
-    case FormField::FoilBeneficiaryName1:
-    case FormField::Remittance2:
-        return 27;
-    case FormField::BeneficiaryName2:
-    case FormField::FoilBeneficiaryName2:
-        return 32 - 27;
-    case FormField::PayerAccount:
-    case FormField::BeneficiaryAccount:
-    case FormField::FoilPayerAccount:
-    case FormField::FoilBeneficiaryAccount:
-        return 26; // three groups of eight and two separators
-    case FormField::ViberMark:
-    case FormField::ReferenceMark:
-        return 1;
-    case FormField::Amount:
-    case FormField::FoilAmount:
-        return 12;
-    case FormField::ValueDate:
-        return 8;
-    case FormField::DocumentNumber:
-    case FormField::FoilDocumentNumber:
-        return 6;
-    case FormField::PayerCountry:
-    case FormField::LegalTitle:
-        return 3;
-    case FormField::BeneficiaryCountry:
-        return 2;
-    case FormField::PaymentSystem:
-        return 5;
-    case FormField::Remittance1:
-    case FormField::FoilRemittance:
-        return 25;
-    }
-    return 0;
-}
-
-// A text run's frame: about the width of a capital per character and a line's height.
-QSizeF runCharacterMm(bool eightPoint)
-{
-    return eightPoint ? QSizeF(2, 3.5) : QSizeF(2.5, 5);
-}
-
 } // namespace
-
-std::vector<FormBox> FormBoxes(const FormPlacement& placement)
-{
-    const FormKind kind = kindOf(placement.FormType);
-    std::vector<FormBox> boxes;
-    for (const Place& place : Places) {
-        if (!printedOn(kind, place.only))
-            continue;
-        const FieldPlace at = placeFor(placement, kind, place);
-        const int capacity = capacityOf(place.field);
-        if (at.cells) {
-            for (int i = 1; i <= capacity; ++i)
-                boxes.push_back({place.field, QRectF(at.x + CellMm * i, at.y, CellMm, CellMm)});
-        } else {
-            const QSizeF character = runCharacterMm(at.eightPoint);
-            boxes.push_back({place.field,
-                             QRectF(at.x, at.y, character.width() * capacity, character.height())});
-        }
-    }
-    return boxes;
-}
 
 std::optional<FieldPlace> PlaceOf(const FormPlacement& placement, FormField field)
 {
@@ -280,6 +205,34 @@ std::optional<FieldPlace> PlaceOf(const FormPlacement& placement, FormField fiel
     if (!printedOn(kind, place.only))
         return std::nullopt;
     return placeFor(placement, kind, place);
+}
+
+std::vector<FormBox> FormBoxes(const FormPlacement& placement)
+{
+    // What a run's frame allows a character: a little more than an average letter of the
+    // size the run is drawn at, so that a full field of capitals stays inside.
+    constexpr double EightPointWidth = 2.0;
+    constexpr double PrintSizeWidth = 2.5;
+    constexpr double EightPointHeight = 4.0;
+
+    const FormKind kind = kindOf(placement.FormType);
+    std::vector<FormBox> boxes;
+    for (const Place& place : Places) {
+        if (!printedOn(kind, place.only))
+            continue;
+        const FieldPlace at = placeFor(placement, kind, place);
+        if (at.cells) {
+            // TextInCells puts the first character one cell right of the field's place.
+            for (int i = 1; i <= place.capacity; ++i)
+                boxes.push_back(
+                    {place.field, QRectF(at.x + double(CellMm) * i, at.y, CellMm, CellMm)});
+        } else {
+            const double width = place.eightPoint ? EightPointWidth : PrintSizeWidth;
+            const double height = place.eightPoint ? EightPointHeight : CellMm;
+            boxes.push_back({place.field, QRectF(at.x, at.y, width * place.capacity, height)});
+        }
+    }
+    return boxes;
 }
 
 void DrawForm(TFormPrinter& printer, const FormPlacement& placement, const FormValues& values)

@@ -87,15 +87,19 @@ struct FieldPlace {
 // Empty when the form type does not print the field.
 std::optional<FieldPlace> PlaceOf(const FormPlacement& placement, FormField field);
 
-// The outline of a place where the layout puts characters, in millimetres from the top-left
-// corner of the printable area (the frame of TextAt and TextInCells).
+// The width and height of a box of a cell field, in millimetres.
+inline constexpr int CellMm = 5;
+
+// A box of the pre-printed form: where the characters of a field stand, in millimetres from
+// the top-left of the printable area (the frame TextAt uses).
 struct FormBox {
     FormField field;
     QRectF mm;
 };
-// Every box of a placement's form, in drawing order: one 5 mm box per character place of a
-// cell field (the first one cell right of the field's position), and one frame over the
-// capacity of a text run.
+// The boxes of a form at a placement, from the same positions the form is drawn at: one box
+// per character place of a cell field, over the field's capacity, and one frame over the
+// capacity of a text run. The preview draws them faintly and the
+// calibration grid of the test page outlines them; the pre-printed form has them.
 std::vector<FormBox> FormBoxes(const FormPlacement& placement);
 
 // Draws one form. The print size is the printer's font size on entry; the top row and the

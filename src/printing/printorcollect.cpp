@@ -6,6 +6,8 @@
 #include "platform/windowplacement.h"
 #include "printing/formprinter.h"
 #include "printing/layout.h"
+#include "printing/nyomtkepform.h"
+#include "printing/preview.h"
 #include "settings/settings.h"
 #include "store/dm.h"
 #include "store/orderrecord.h"
@@ -67,6 +69,14 @@ TPrnUzenetForm::TPrnUzenetForm(QWidget* parent) : QDialog(parent)
     connect(cancel, &QPushButton::clicked, this, [this] { done(Cancel); });
     connect(print, &QPushButton::clicked, this, [this] { done(Print); });
     connect(collect, &QPushButton::clicked, this, [this] { done(Collect); });
+    m_preview = new QPushButton(QStringLiteral("Nyomtatási kép..."), this);
+    m_preview->setObjectName(QStringLiteral("NyomtKepBTN"));
+    m_preview->setAutoDefault(false);
+    m_preview->hide();
+    connect(m_preview, &QPushButton::clicked, this, [this] {
+        if (m_previewRunner && m_previewRunner())
+            done(Print);
+    });
 
     auto* top = new QHBoxLayout;
     top->addWidget(decoration(this, QStyle::SP_MessageBoxQuestion), 0, Qt::AlignTop);
@@ -77,9 +87,12 @@ TPrnUzenetForm::TPrnUzenetForm(QWidget* parent) : QDialog(parent)
     buttons->addWidget(print);
     buttons->addStretch();
     buttons->addWidget(collect);
+    auto* printerRow = new QHBoxLayout;
+    printerRow->addWidget(m_printer, 1);
+    printerRow->addWidget(m_preview);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(m_printer);
+    layout->addLayout(printerRow);
     layout->addWidget(reminder);
     layout->addLayout(buttons);
     fixSizeAndCentre(*this, QSize(499, 203));
@@ -93,6 +106,12 @@ void TPrnUzenetForm::setPrinterName(const QString& name)
 QString TPrnUzenetForm::printerName() const
 {
     return m_printer->text();
+}
+
+void TPrnUzenetForm::setPreviewRunner(std::function<bool()> runner)
+{
+    m_previewRunner = std::move(runner);
+    m_preview->setVisible(bool(m_previewRunner));
 }
 
 void TPrnUzenetForm::showEvent(QShowEvent* event)
@@ -150,6 +169,8 @@ PrintOrCollectFlow::AskResult PrintOrCollectFlow::AskPrintOrCollect()
 {
     TPrnUzenetForm dialog;
     dialog.setPrinterName(QLatin1Char(' ') + m_settings.DefaultPrinter + QLatin1Char(' '));
+    if (m_preview && m_order)
+        dialog.setPreviewRunner([this] { return m_previewAccepted = previewAccepted(); });
     const int choice = m_dialogs.exec(dialog);
     if (choice != AskPrint)
         return choice == AskCollect ? AskCollect : AskCancel;
@@ -171,7 +192,14 @@ PrintOrCollectFlow::AskResult PrintOrCollectFlow::AskPrintOrCollect()
 PrintOrCollectFlow::Result PrintOrCollectFlow::PrintOrCollect(TOrderRecord& order)
 {
     order.NyomtUtolso = Dates::dayCount(m_clock());
-    const AskResult choice = AskPrintOrCollect();
+    m_order = &order;
+    m_previewAccepted = false;
+    AskResult choice = AskPrintOrCollect();
+    // A preview closed without printing is a print that did not happen.
+    if (choice == AskPrint && m_preview && m_settings.NyomtatasElotiNezet && !m_previewAccepted &&
+        !previewAccepted())
+        choice = AskCancel;
+    m_order = nullptr;
     // Only an order that is printed now counts as printed; one kept after "Mégsem" or a
     // printer failure waits in the collector.
     order.NyomtPld = choice == AskPrint ? 1 : 0;
@@ -198,6 +226,11 @@ PrintOrCollectFlow::Result PrintOrCollectFlow::PrintOrCollect(TOrderRecord& orde
         return Nothing;
     }
     return Printed;
+}
+
+bool PrintOrCollectFlow::previewAccepted()
+{
+    return m_preview->confirm(PreviewOfOrder(m_printer, *m_order, m_settings));
 }
 
 bool PrintOrCollectFlow::store(TOrderRecord& order)

@@ -4,9 +4,13 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class DialogRunner;
 class Messages;
+class PrintPreview;
 class QLabel;
+class QPushButton;
 class TDM;
 class TFormPrinter;
 struct Paths;
@@ -21,12 +25,17 @@ public:
     explicit TPrnUzenetForm(QWidget* parent = nullptr);
     void setPrinterName(const QString& name);
     QString printerName() const;
+    // The "Nyomtatási kép..." button shows the order's preview through runner; printing from
+    // the preview is choosing "Nyomtatás !". Without a runner the button is hidden.
+    void setPreviewRunner(std::function<bool()> runner);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     QLabel* m_printer;
+    QPushButton* m_preview;
+    std::function<bool()> m_previewRunner;
 };
 
 // Asks whether an order that was not stored automatically should be kept.
@@ -55,9 +64,14 @@ public:
 
     // The clock that stamps the order's time; tests set a fixed one.
     void setClock(Dates::Clock clock) { m_clock = std::move(clock); }
+    // The preview of the order: a button of the print-or-collect dialog, and with the setting
+    // NyomtatasElotiNezet on the step before every print. Without it nothing is previewed.
+    void setPreview(PrintPreview* preview) { m_preview = preview; }
 
 private:
     bool store(TOrderRecord& order);
+    // Shows the order's preview; true when the user printed from it.
+    bool previewAccepted();
 
     Settings& m_settings;
     const Paths& m_paths;
@@ -66,4 +80,7 @@ private:
     Messages& m_messages;
     DialogRunner& m_dialogs;
     Dates::Clock m_clock = Dates::systemNow;
+    PrintPreview* m_preview = nullptr;
+    const TOrderRecord* m_order = nullptr; // the order being decided, for its preview
+    bool m_previewAccepted = false;
 };

@@ -57,6 +57,7 @@ const SettingsKey kKeys[] = {
     ZORBATIN_KEY(kMainSection, UjDatumBetuvel),
     ZORBATIN_KEY(kMainSection, MegbOrszkodeltolas),
     ZORBATIN_KEY(kMainSection, SzlaszamChgLock),
+    ZORBATIN_KEY(kMainSection, NyomtatasElotiNezet),
     // Written on its own, after the others have reached the file.
     ZORBATIN_RANGED_KEY(kMainSection, UtolsoBizSzam, 0, kLargestDocumentNumber),
 };

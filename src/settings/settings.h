@@ -38,7 +38,8 @@ struct Settings {
     bool UjDatumBetuvel = false;
     bool MegbOrszkodeltolas = true;
     bool SzlaszamChgLock = false;
-    int UtolsoBizSzam = 1; // the last document number handed out
+    bool NyomtatasElotiNezet = false; // every print shows its preview first
+    int UtolsoBizSzam = 1;            // the last document number handed out
 };
 
 // The operations on the settings file. Each opens the file, does its work and closes it.

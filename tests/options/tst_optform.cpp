@@ -6,9 +6,11 @@
 #include "options/partypages.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
+#include "platform/filedialogs.h"
 #include "platform/fontchooser.h"
 #include "platform/recordingprintsystem.h"
 #include "printing/formprinter.h"
+#include "printing/nyomtkepform.h"
 #include "settings/settings.h"
 #include "store/dm.h"
 #include "store/tablestream.h"
@@ -118,6 +120,8 @@ private Q_SLOTS:
     void topRowWarning();
     void testPageWithTheDialogsShifts();
     void testPageGridChoice();
+    void testPageThroughPreview_data();
+    void testPageThroughPreview();
     void testPageNeedsAPrinter();
     void fontChoice_data();
     void fontChoice();
@@ -250,6 +254,7 @@ void TestOptForm::okStoresEachBox_data()
         {"FinomShiftCB", "NewShift"},
         {"PrUpperCaseCB", "PrUpperCase"},
         {"BufferRESETCB", "BufferRESET"},
+        {"NyomtatasElotiNezetCB", "NyomtatasElotiNezet"},
     };
     for (const auto& p : pairs)
         QTest::newRow(p[0]) << QString::fromLatin1(p[0]) << QString::fromLatin1(p[1]);
@@ -443,6 +448,43 @@ void TestOptForm::testPageGridChoice()
         QVERIFY(!d.system.callsOf(Op::Text).isEmpty());
         QCOMPARE(d.system.callsOf(Op::Line).isEmpty(), !on);
     }
+}
+
+void TestOptForm::testPageThroughPreview_data()
+{
+    QTest::addColumn<bool>("box");
+    QTest::addColumn<int>("previewAnswer");
+    QTest::addColumn<int>("previews");
+    QTest::addColumn<int>("jobs");
+
+    QTest::newRow("box off: printed at once") << false << int(QDialog::Rejected) << 0 << 1;
+    QTest::newRow("printed from the preview") << true << int(QDialog::Accepted) << 1 << 1;
+    QTest::newRow("preview closed: nothing printed") << true << int(QDialog::Rejected) << 1 << 0;
+}
+
+void TestOptForm::testPageThroughPreview()
+{
+    QFETCH(bool, box);
+    QFETCH(int, previewAnswer);
+    QFETCH(int, previews);
+    QFETCH(int, jobs);
+
+    Dialog d;
+    ScriptedFileDialogs files;
+    PrintPreview preview(d.dialogs, files, d.messages);
+    d.form.setPreview(&preview);
+    d.form.open(1);
+    d.printers()->setCurrentIndex(0);
+    // The box as ticked on the page decides, stored or not.
+    d.child<QCheckBox>("NyomtatasElotiNezetCB")->setChecked(box);
+    d.dialogs.on(QStringLiteral("TNyomtKepForm"),
+                 [previewAnswer](QDialog&) { return previewAnswer; });
+    d.system.calls.clear();
+    d.messages.expect(QStringLiteral("Kezdhetem a tesztlap nyomtatását?"), Messages::Yes);
+    d.form.Button9Click();
+    QCOMPARE(d.dialogs.shown.count(QStringLiteral("TNyomtKepForm")), previews);
+    QCOMPARE(d.system.callsOf(Op::Begin).size(), jobs);
+    QVERIFY(!d.settings.NyomtatasElotiNezet);
 }
 
 void TestOptForm::testPageNeedsAPrinter()

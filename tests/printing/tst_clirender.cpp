@@ -73,6 +73,8 @@ private Q_SLOTS:
     void batchStartForm_data();
     void batchStartForm();
     void batchPdf();
+    void previewPdf_data();
+    void previewPdf();
     void failures_data();
     void failures();
 
@@ -343,6 +345,43 @@ void TestCliRender::batchPdf()
     QCOMPARE(banksOn(pages.at(1)), (QStringList{"4", "5"}));
 }
 
+void TestCliRender::previewPdf_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("widthPt"); // A4 for the laser forms, German fanfold for the matrix
+    QTest::addColumn<QString>("word");
+
+    QTest::newRow("order") << QStringList() << sampleOrder << 1 << 595 << "OTP";
+    QTest::newRow("batch") << QStringList{"--batch"} << batchOfFive() << 2 << 612 << "Bank";
+    QTest::newRow("test page") << QStringList{"--test-page", "2"} << QByteArray() << 1 << 595
+                               << "Tesztlap";
+}
+
+void TestCliRender::previewPdf()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(int, pages);
+    QFETCH(int, widthPt);
+    QFETCH(QString, word);
+    if (pdftotextProgram().isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    TempProgramFolder folder;
+    const QString pdf = folder.path(QStringLiteral("preview.pdf"));
+    const Result r = run(args + QStringList{"--preview-pdf", pdf}, input);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.isEmpty());
+    const QList<PdfPage> read = readPdfWords(pdf);
+    QCOMPARE(read.size(), pages);
+    QCOMPARE(qRound(read.first().widthPt), widthPt);
+    bool found = false;
+    for (const PdfWord& w : read.first().words)
+        found = found || w.text == word;
+    QVERIFY(found);
+}
+
 void TestCliRender::failures_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -365,6 +404,11 @@ void TestCliRender::failures_data()
     QTest::newRow("device of a PDF file")
         << QStringList{"--device", "4000,5000,200,250", "--pdf", "x.pdf"} << sampleOrder << 2
         << "render";
+    QTest::newRow("print and preview")
+        << QStringList{"--pdf", "x.pdf", "--preview-pdf", "y.pdf"} << sampleOrder << 2 << "render";
+    QTest::newRow("preview into a missing folder")
+        << QStringList{"--preview-pdf", "/nonexistent/y.pdf"} << sampleOrder << 1
+        << "A PDF fájl nem írható";
     QTest::newRow("option without value")
         << QStringList{"--offset"} << sampleOrder << 2 << "render";
     QTest::newRow("batch at an offset")

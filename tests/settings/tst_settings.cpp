@@ -107,6 +107,7 @@ Settings unlikeDefaults()
     s.UjDatumBetuvel = true;
     s.MegbOrszkodeltolas = false;
     s.SzlaszamChgLock = true;
+    s.NyomtatasElotiNezet = true;
     s.UtolsoBizSzam = 1234;
     return s;
 }
@@ -160,6 +161,7 @@ void TestSettings::defaults_data()
     QTest::newRow("UjDatumBetuvel") << m << QVariant(false);
     QTest::newRow("MegbOrszkodeltolas") << m << QVariant(true);
     QTest::newRow("SzlaszamChgLock") << m << QVariant(false);
+    QTest::newRow("NyomtatasElotiNezet") << m << QVariant(false);
     QTest::newRow("UtolsoBizSzam") << m << QVariant(1);
 }
 
@@ -338,6 +340,7 @@ void TestSettings::saveKeepsEverythingElse()
                                 "UjDatumBetuvel=0\r\n"
                                 "MegbOrszkodeltolas=1\r\n"
                                 "SzlaszamChgLock=0\r\n"
+                                "NyomtatasElotiNezet=0\r\n"
                                 "\r\n"
                                 "[Kozlemenyek]\r\n"
                                 "1=Sz\xE1mla|2010\r\n";

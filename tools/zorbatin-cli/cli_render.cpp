@@ -1,6 +1,7 @@
 // zorbatin-cli render: prints an order, a batch of orders as the collector is printed, or a
 // test page with the program's layout, onto a recording device whose calls are written out as
-// JSON lines, or into a PDF file.
+// JSON lines, or into a PDF file; or the preview of that print (text over the form's boxes) as
+// a PDF file.
 
 #include "cli.h"
 #include "orderjson.h"
@@ -11,6 +12,7 @@
 #include "printing/batchprint.h"
 #include "printing/formprinter.h"
 #include "printing/layout.h"
+#include "printing/preview.h"
 #include "printing/testpage.h"
 #include "settings/settings.h"
 #include "store/orderrecord.h"
@@ -26,7 +28,7 @@ namespace {
 
 const char kUsage[] = "render [--settings INI] [--device HPX,VPX,HMM,VMM] "
                       "[--offset MM | --batch [--start-form N]] [--test-page TYPE [--grid]] "
-                      "[--pdf FILE]";
+                      "[--pdf FILE | --preview-pdf FILE]";
 
 // A message box of the printer (an unusable printer) becomes a line on standard error.
 class StandardErrorMessages final : public Messages {
@@ -79,6 +81,7 @@ struct RenderCall {
     std::optional<int> startForm; // 1 to 3: the form of the first sheet the batch begins at
     bool grid = false;
     QString pdfFile;
+    QString previewFile;
 };
 
 std::optional<RenderCall> parse(const QStringList& args)
@@ -123,6 +126,10 @@ std::optional<RenderCall> parse(const QStringList& args)
             if (value.isEmpty())
                 return std::nullopt;
             call.pdfFile = value;
+        } else if (option == QLatin1String("--preview-pdf")) {
+            if (value.isEmpty())
+                return std::nullopt;
+            call.previewFile = value;
         } else {
             return std::nullopt;
         }
@@ -131,7 +138,8 @@ std::optional<RenderCall> parse(const QStringList& args)
     // batch places its orders on the sheets itself.
     if ((call.deviceGiven && !call.pdfFile.isEmpty()) || (call.offsetGiven && call.testPage) ||
         (call.batch && (call.offsetGiven || call.testPage)) || (call.startForm && !call.batch) ||
-        (call.grid && !call.testPage))
+        (call.grid && !call.testPage) || (!call.pdfFile.isEmpty() && !call.previewFile.isEmpty()) ||
+        (call.offsetGiven && !call.previewFile.isEmpty()))
         return std::nullopt;
     return call;
 }
@@ -156,6 +164,29 @@ bool printOrderAt(TFormPrinter& printer, const TOrderRecord& order, const Settin
     if (!printed)
         *errorText = printer.errorString();
     return printed;
+}
+
+// The test page as the options dialog would print it with the stored settings.
+TestPageOptions testPageOptions(const TFormPrinter& printer, const Settings& settings, int type)
+{
+    TestPageOptions options;
+    options.PrinterName = printer.Printers.value(printer.PrinterIndex);
+    options.FormType = type;
+    options.RelShiftX = settings.RelShiftX;
+    options.RelShiftY = settings.RelShiftY;
+    options.TOPRelShiftY = settings.TOPRel2ShiftY;
+    options.FineShift = settings.NewShift;
+    options.UpperCase = settings.PrUpperCase;
+    options.MonthInLetters = settings.UjDatumBetuvel;
+    options.FontName = settings.FontName;
+    options.FontSize = settings.FontSize;
+    return options;
+}
+
+int writePreview(const PreviewJob& job, const QString& file)
+{
+    QString error;
+    return WritePreviewPdf(job, file, &error) ? 0 : cliFail(error);
 }
 
 int renderCommand(const QStringList& args)
@@ -204,27 +235,24 @@ int renderCommand(const QStringList& args)
     QString error;
     bool printed = false;
     if (call->testPage) {
-        TestPageOptions options;
-        options.PrinterName = printer.Printers.value(printer.PrinterIndex);
-        options.FormType = *call->testPage;
-        options.RelShiftX = settings.RelShiftX;
-        options.RelShiftY = settings.RelShiftY;
-        options.TOPRelShiftY = settings.TOPRel2ShiftY;
-        options.FineShift = settings.NewShift;
-        options.UpperCase = settings.PrUpperCase;
-        options.MonthInLetters = settings.UjDatumBetuvel;
-        options.FontName = settings.FontName;
-        options.FontSize = settings.FontSize;
+        TestPageOptions options = testPageOptions(printer, settings, *call->testPage);
         options.Grid = call->grid;
+        if (!call->previewFile.isEmpty())
+            return writePreview(PreviewOfTestPage(printer, options, settings), call->previewFile);
         printed = PrintTestPage(printer, options, settings, &error);
     } else if (call->batch) {
         // Batch printing keeps the paper and the cell rule of the last form-type choice; here
         // that of a new order of the default type.
         ApplyFormTypeToPrinter(printer, settings.NyomtTipus, settings);
-        printed = PrintBatch(printer, batch, settings, QString(), call->startForm.value_or(1) - 1,
-                             &error);
+        const int firstSlot = call->startForm.value_or(1) - 1;
+        if (!call->previewFile.isEmpty())
+            return writePreview(PreviewOfBatch(printer, batch, settings, firstSlot),
+                                call->previewFile);
+        printed = PrintBatch(printer, batch, settings, QString(), firstSlot, &error);
     } else {
         ApplyFormTypeToPrinter(printer, order.AtutTipus, settings);
+        if (!call->previewFile.isEmpty())
+            return writePreview(PreviewOfOrder(printer, order, settings), call->previewFile);
         printed = printOrderAt(printer, order, settings, call->offset, &error);
     }
 
