@@ -251,6 +251,7 @@ void TestPreview::previewIsThePrintJob()
         QCOMPARE(job.pageCount(), batch ? 2 : 1);
         QCOMPARE(p.system.callsOf(Op::Begin).size(), 1);
         QCOMPARE(p.system.callsOf(Op::End).size(), 1);
+        QVERIFY(p.system.callsOf(Op::Line).isEmpty()); // the boxes are the form's, not ours
     }
 }
 
@@ -317,6 +318,7 @@ void TestPreview::newOrderThroughPreview()
     if (previews > 0)
         QCOMPARE(shownPages, 1);
     QCOMPARE(f.system.callsOf(Op::Begin).size(), printed ? 1 : 0);
+    QVERIFY(f.system.callsOf(Op::Line).isEmpty());
     QCOMPARE(f.storedPrintCounts(), stored);
 }
 
