@@ -188,6 +188,22 @@ int orderAt(int page, int yPx)
     return page * 3 + (mm >= 203 ? 2 : mm >= 101 ? 1 : 0);
 }
 
+// Each order in its own form type at its offset on the sheet, a new page where an order
+// stands at the top of a sheet again.
+QList<ExpectedText> expectedSheets(const QList<TOrderRecord>& orders, const QList<int>& offsets,
+                                   const Settings& settings)
+{
+    QList<ExpectedText> expected;
+    for (int i = 0; i < orders.size(); ++i) {
+        if (i > 0 && offsets.at(i) == 0)
+            expected.append(kNewPage);
+        const TOrderRecord& order = orders.at(i);
+        expected += expectedTexts(order.AtutTipus, OrderFormValues(order, settings),
+                                  Shifts{0, offsets.at(i), 0});
+    }
+    return expected;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Outcome)
@@ -254,16 +270,7 @@ void TestBatchPrint::sheets()
     QCOMPARE(b.flow.CsoportosnyomtatsaGyjtbl1Click(), Outcome::Confirmed);
 
     QCOMPARE(b.jobOps(), jobOps);
-    // Each order in its own form type at its place on the sheet.
-    QList<ExpectedText> expected;
-    for (int i = 0; i < waiting.size(); ++i) {
-        if (i > 0 && offsets.at(i) == 0)
-            expected.append(kNewPage);
-        const TOrderRecord& order = waiting.at(i);
-        expected += expectedTexts(order.AtutTipus, OrderFormValues(order, b.settings),
-                                  Shifts{0, offsets.at(i), 0});
-    }
-    QCOMPARE(drawnSheets(b.system.recorder), expected);
+    QCOMPARE(drawnSheets(b.system.recorder), expectedSheets(waiting, offsets, b.settings));
     QCOMPARE(b.sheetsCounted(), sheets);
     QVERIFY(!b.printer.jobOpen());
 }
@@ -311,15 +318,7 @@ void TestBatchPrint::startSlot()
     QCOMPARE(question.choice, 0);
 
     QCOMPARE(b.jobOps(), jobOps);
-    QList<ExpectedText> expected;
-    for (int i = 0; i < waiting.size(); ++i) {
-        if (i > 0 && offsets.at(i) == 0)
-            expected.append(kNewPage);
-        const TOrderRecord& order = waiting.at(i);
-        expected += expectedTexts(order.AtutTipus, OrderFormValues(order, b.settings),
-                                  Shifts{0, offsets.at(i), 0});
-    }
-    QCOMPARE(drawnSheets(b.system.recorder), expected);
+    QCOMPARE(drawnSheets(b.system.recorder), expectedSheets(waiting, offsets, b.settings));
     QCOMPARE(b.sheetsCounted(), sheets);
     QCOMPARE(Batch::inCollector(b.dm.MTable), 0);
 }
