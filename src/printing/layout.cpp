@@ -1,5 +1,6 @@
 #include "printing/layout.h"
 
+#include "banking/account.h"
 #include "platform/dates.h"
 #include "printing/formprinter.h"
 #include "settings/settings.h"
@@ -183,16 +184,11 @@ QString monthAbbreviation(int month)
 }
 
 // Groups of eight characters; fromRight counts them from the end of the text.
-QStringList groupsOfEight(const QString& text, bool fromRight)
+QStringList groupsOfEightFromRight(const QString& text)
 {
     QStringList groups;
-    if (fromRight) {
-        for (qsizetype end = text.size(); end > 0; end -= 8)
-            groups.prepend(text.mid(qMax<qsizetype>(0, end - 8), qMin<qsizetype>(8, end)));
-    } else {
-        for (qsizetype start = 0; start < text.size(); start += 8)
-            groups.append(text.mid(start, 8));
-    }
+    for (qsizetype end = text.size(); end > 0; end -= 8)
+        groups.prepend(text.mid(qMax<qsizetype>(0, end - 8), qMin<qsizetype>(8, end)));
     return groups;
 }
 
@@ -317,10 +313,10 @@ FormValues OrderFormValues(const TOrderRecord& order, const Settings& settings)
     v.set(FormField::Remittance2, remittance2);
 
     v.set(FormField::FoilPayerName, payerName);
-    v.set(FormField::FoilPayerAccount, HyphenatedAccount(order.Atut_SzlaSz));
+    v.set(FormField::FoilPayerAccount, accountDisplay(order.Atut_SzlaSz));
     v.set(FormField::FoilBeneficiaryName1, beneficiary.left(27));
     v.set(FormField::FoilBeneficiaryName2, beneficiary.mid(27));
-    v.set(FormField::FoilBeneficiaryAccount, HyphenatedAccount(order.Jogos_SzlaSz));
+    v.set(FormField::FoilBeneficiaryAccount, accountDisplay(order.Jogos_SzlaSz));
     if (order.KozlHIVSZ)
         v.set(FormField::FoilRemittance, remittance1);
     v.set(FormField::FoilAmount, amount);
@@ -409,14 +405,9 @@ QString DateDigits(const QString& date)
 QString AccountCellText(const QString& account, bool rightAligned)
 {
     if (rightAligned)
-        return groupsOfEight(account, true).join(QLatin1Char(' ')).rightJustified(26);
+        return groupsOfEightFromRight(account).join(QLatin1Char(' ')).rightJustified(26);
     return account.mid(0, 8) + QLatin1Char(' ') + account.mid(8, 8) + QLatin1Char(' ') +
            account.mid(16, 8);
-}
-
-QString HyphenatedAccount(const QString& account)
-{
-    return groupsOfEight(account, false).join(QLatin1Char('-'));
 }
 
 QString AmountCellText(const QString& amount, bool fillWithZeros)

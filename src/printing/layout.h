@@ -130,8 +130,6 @@ QString DateDigits(const QString& date);
 // The texts of the boxed fields.
 // 26 cells, groups of eight with a blank between; right-aligned the last digit is in cell 26.
 QString AccountCellText(const QString& account, bool rightAligned);
-// The counterfoil's account: groups of eight from the left joined by hyphens.
-QString HyphenatedAccount(const QString& account);
 // Right-aligned in 12 cells, padded with "0" or blanks.
 QString AmountCellText(const QString& amount, bool fillWithZeros);
 // Right-aligned in 6 cells; longer numbers as they are.

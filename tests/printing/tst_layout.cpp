@@ -1,6 +1,7 @@
 // The form layouts: the texts of the boxed fields, the date renderings, every field of every
 // form type on a recording printer, calibration shifts, fonts, and the print job of an order.
 
+#include "banking/account.h"
 #include "platform/recordingprintsystem.h"
 #include "printing/formprinter.h"
 #include "printing/layout.h"
@@ -217,7 +218,7 @@ void TestLayout::hyphenatedAccount()
 {
     QFETCH(QString, account);
     QFETCH(QString, shown);
-    QCOMPARE(HyphenatedAccount(account), shown);
+    QCOMPARE(accountDisplay(account), shown);
 }
 
 void TestLayout::amountCellText_data()

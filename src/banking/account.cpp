@@ -1,0 +1,82 @@
+#include "banking/account.h"
+
+namespace {
+
+bool allDigits(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+bool hasAccountLength(const QString& digits)
+{
+    return (digits.size() == 16 || digits.size() == 24) && allDigits(digits);
+}
+
+bool groupSumDivisibleByTen(QStringView group)
+{
+    static constexpr int weights[] = {9, 7, 3, 1};
+    int sum = 0;
+    for (qsizetype i = 0; i < group.size(); ++i)
+        sum += (group[i].unicode() - '0') * weights[i % 4];
+    return sum % 10 == 0;
+}
+
+QString groupsJoined(const QString& text, qsizetype width, QChar separator)
+{
+    QString joined;
+    for (qsizetype start = 0; start < text.size(); start += width) {
+        if (start > 0)
+            joined += separator;
+        joined += QStringView(text).mid(start, width);
+    }
+    return joined;
+}
+
+} // namespace
+
+QString accountDigits(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+        else if (c != QLatin1Char(' ') && c != QLatin1Char('-'))
+            return {};
+    }
+    return digits;
+}
+
+bool accountCheckDigitsValid(const QString& digits)
+{
+    if (!hasAccountLength(digits))
+        return false;
+    const QStringView view(digits);
+    return groupSumDivisibleByTen(view.left(8)) && groupSumDivisibleByTen(view.mid(8));
+}
+
+QString accountDisplay(const QString& digits)
+{
+    return groupsJoined(digits, 8, QLatin1Char('-'));
+}
+
+QString accountIban(const QString& digits)
+{
+    if (!hasAccountLength(digits))
+        return {};
+    const QString bban = digits.leftJustified(24, QLatin1Char('0'));
+    // Mod 97 of the BBAN followed by "HU00" with the letters as numbers (H = 17, U = 30),
+    // taken one digit at a time so that no big number is needed.
+    int rest = 0;
+    for (const QChar c : bban + QStringLiteral("173000"))
+        rest = (rest * 10 + (c.unicode() - '0')) % 97;
+    return QStringLiteral("HU%1").arg(98 - rest, 2, 10, QLatin1Char('0')) + bban;
+}
+
+QString ibanDisplay(const QString& iban)
+{
+    return groupsJoined(iban, 4, QLatin1Char(' '));
+}
