@@ -207,23 +207,25 @@ bool RecordingPrintSystem::beginJob(const QString& title)
     return true;
 }
 
-bool RecordingPrintSystem::newPage()
+void RecordingPrintSystem::requireJob(Call& call)
 {
-    Call call{Op::NewPage};
     if (!m_jobOpen) {
         call.failed = true;
         m_error = QStringLiteral("Nincs megkezdett nyomtatási feladat.");
     }
+}
+
+bool RecordingPrintSystem::newPage()
+{
+    Call call{Op::NewPage};
+    requireJob(call);
     return record(call);
 }
 
 bool RecordingPrintSystem::endJob()
 {
     Call call{Op::End};
-    if (!m_jobOpen) {
-        call.failed = true;
-        m_error = QStringLiteral("Nincs megkezdett nyomtatási feladat.");
-    }
+    requireJob(call);
     // A job that failed to end is over all the same, as with a real spooler.
     m_jobOpen = false;
     return record(call);
@@ -259,10 +261,7 @@ bool RecordingPrintSystem::drawText(int x, int y, const QString& text)
     call.x = x;
     call.y = y;
     call.text = text;
-    if (!m_jobOpen) {
-        call.failed = true;
-        m_error = QStringLiteral("Nincs megkezdett nyomtatási feladat.");
-    }
+    requireJob(call);
     return record(call);
 }
 
@@ -273,9 +272,6 @@ bool RecordingPrintSystem::drawLine(int x1, int y1, int x2, int y2)
     call.y = y1;
     call.x2 = x2;
     call.y2 = y2;
-    if (!m_jobOpen) {
-        call.failed = true;
-        m_error = QStringLiteral("Nincs megkezdett nyomtatási feladat.");
-    }
+    requireJob(call);
     return record(call);
 }

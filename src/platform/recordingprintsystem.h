@@ -91,6 +91,8 @@ public:
 private:
     // Records the call; false (with the error text set) when it is to fail.
     bool record(Call call);
+    // A call outside a job fails, as on a real print system.
+    void requireJob(Call& call);
     bool injectedFailure(Op op);
 
     QHash<int, int> m_failures;
