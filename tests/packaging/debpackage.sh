@@ -6,8 +6,8 @@
 # also when it fails.
 #
 # Usage: debpackage.sh BUILD_FOLDER
-# Exits 77 (skipped) when not run as root, when a tool is missing, or when a zorbatin package is
-# installed already (it is not this test's to remove).
+# Exits 77 (skipped) when not run as root, when a tool is missing, or when a zorbatin package or
+# its folders are there already (they are not this test's to remove).
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
@@ -15,8 +15,9 @@ build=$(cd "$1" && pwd)
 for tool in cpack dpkg-deb apt-get desktop-file-validate appstreamcli Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-if dpkg-query -W -f='${Status}' zorbatin 2>/dev/null | grep -q 'install ok installed'; then
-    echo "SKIP: a zorbatin package is installed already"
+if dpkg-query -W -f='${Status}' zorbatin 2>/dev/null | grep -q 'install ok installed' ||
+    [ -e /usr/lib/zorbatin ] || [ -e /usr/share/zorbatin ]; then
+    echo "SKIP: a zorbatin package or its folders are there already"
     exit 77
 fi
 
@@ -25,10 +26,15 @@ installed=
 xvfb_pid=
 program_pid=
 cleanup() {
+    set +e # every step, whatever the one before did
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
-    [ -n "$installed" ] && dpkg -r zorbatin >/dev/null 2>&1
+    if [ -n "$installed" ]; then
+        dpkg -r zorbatin >/dev/null 2>&1
+        # What a failed run wrote beside the program; the folders were not there before.
+        rm -rf /usr/lib/zorbatin /usr/share/zorbatin
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -112,10 +118,10 @@ program_pid=
 
 # ---- Removed: every file of the package is gone.
 dpkg -r zorbatin >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -r failed"; }
-installed=
 while read -r f; do
     [ -f "$f" ] || [ -L "$f" ] || continue
     fail "$f is still there after dpkg -r"
 done <<<"$files"
 [ ! -e /usr/lib/zorbatin ] && [ ! -e /usr/share/zorbatin ] || fail "a program folder is left"
+installed=
 echo "OK: $(basename "$deb") installed, started and removed"
