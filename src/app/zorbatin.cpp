@@ -44,6 +44,11 @@ ProgramFolderLock lockProgramFolder(const Paths& paths)
     case FolderLock::Result::CannotWrite:
         break;
     }
+    if (paths.installed())
+        return {nullptr,
+                QStringLiteral("A Zorbatin nem tud írni az adatkönyvtárába:\r%1\r\r%2")
+                    .arg(folder, lock->cannotWriteReason()),
+                Messages::Icon::Error};
     return {nullptr,
             QStringLiteral("A Zorbatin nem tud írni a program könyvtárába:\r%1\r\r%2\r\r"
                            "A program ebben a könyvtárban tartja az adatait, ezért csak onnan "

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -36,10 +38,28 @@ Paths Paths::forProgramFolder(const QString& folder, const QString& programName)
     return p;
 }
 
+Paths Paths::forExecutable(const QString& folder, const QString& programName)
+{
+    QFile marker(QDir(folder).filePath(InstalledMarker));
+    if (!marker.open(QIODevice::ReadOnly))
+        return forProgramFolder(folder, programName);
+
+    const QString shared = QDir::cleanPath(
+        QDir(folder).absoluteFilePath(QString::fromUtf8(marker.readLine(4096)).trimmed()));
+    // The data folder does not exist before the first start. It is made before its paths are
+    // built, as the lock is found by the folder's resolved path (zorbatin-cli meets the same).
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(data);
+    Paths p = forProgramFolder(data, programName);
+    p.HelpFolder = shared + QStringLiteral("/help");
+    p.DefaultLists = shared + QStringLiteral("/lists");
+    return p;
+}
+
 Paths Paths::forRunningProgram()
 {
     const QFileInfo exe(QCoreApplication::applicationFilePath());
-    return forProgramFolder(exe.absolutePath(), exe.completeBaseName());
+    return forExecutable(exe.absolutePath(), exe.completeBaseName());
 }
 
 QString Paths::lockFileOf(const QString& dataFile)
@@ -59,5 +79,13 @@ bool Paths::ensureFolders() const
     QDir root(ProgramFolder);
     const bool db = root.mkpath(DataFolderName);
     const bool backup = root.mkpath(QStringLiteral("DB_MENTES"));
-    return db && backup;
+    bool lists = true;
+    if (installed()) {
+        for (const QString* list : {&BankList, &CountryList, &LegalTitleList}) {
+            const QString shipped = DefaultLists + QLatin1Char('/') + QFileInfo(*list).fileName();
+            if (!QFileInfo::exists(*list) && !QFile::copy(shipped, *list))
+                lists = false;
+        }
+    }
+    return db && backup && lists;
 }

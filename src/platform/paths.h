@@ -2,9 +2,12 @@
 
 #include <QString>
 
-// Every file the program uses, built once from the program folder.
+// Every file the program uses, built once from the program folder. A portable program keeps
+// its data beside itself; one installed from a package cannot write there, so it keeps the same
+// files in the user's data folder and reads its help and default lists from the package's
+// shared folder. This is the one place that tells the two apart.
 struct Paths {
-    QString ProgramFolder;  // ends with '/'
+    QString ProgramFolder;  // ends with '/'; installed: the user's data folder
     QString OrderFile;      // DB/MEGBIZAS.DB
     QString PartyFile;      // DB/FELEK.DB
     QString V3OrderFile;    // MEGBIZAS.ADT beside the program
@@ -14,14 +17,23 @@ struct Paths {
     QString BackupFolder;   // DB_MENTES, without a trailing separator
     QString SettingsFile;   // the program's name with ".INI"
     QString HelpFolder;     // help/, the Hungarian help pages
+    QString DefaultLists;   // installed only: the shipped list files, copied in when missing
     QString LockFile;       // one writer at a time over the folder's data (FolderLock)
 
     static constexpr QLatin1String DataFolderName{"DB"}; // the tables' folder
     QString dataFolder() const { return ProgramFolder + DataFolderName; }
+    bool installed() const { return !DefaultLists.isEmpty(); }
+
+    // The package puts this file beside the executable. Its first line is the package's shared
+    // folder (help/ and lists/) relative to the executable's folder; empty means that folder.
+    static constexpr QLatin1String InstalledMarker{"zorbatin.installed"};
 
     // programName is the executable's base name without extension ("zorbatin").
     static Paths forProgramFolder(const QString& folder,
                                   const QString& programName = QStringLiteral("zorbatin"));
+    // The paths of a program in folder: portable ones, or with the marker beside it those of an
+    // installed program, whose data folder is the user's QStandardPaths::AppDataLocation.
+    static Paths forExecutable(const QString& folder, const QString& programName);
     // The folder and name of the running executable.
     static Paths forRunningProgram();
 
@@ -33,6 +45,7 @@ struct Paths {
     // turns.
     static QString lockFileOf(const QString& dataFile);
 
-    // Creates DB and DB_MENTES when missing; false when either could not be made.
+    // Creates DB and DB_MENTES when missing and, installed, copies each default list file the
+    // data folder lacks (one the user has is never overwritten); false when any of it failed.
     bool ensureFolders() const;
 };

@@ -20,7 +20,15 @@ private Q_SLOTS:
 
 namespace {
 
-enum class Setup { Free, HeldHere, ReleasedHere, LeftByKilledCopy, FolderIsAFile };
+enum class Setup {
+    Free,
+    HeldHere,
+    ReleasedHere,
+    LeftByKilledCopy,
+    FolderIsAFile,
+    InstalledFirstStart,
+    InstalledDataFolderIsAFile,
+};
 
 } // namespace
 
@@ -45,6 +53,13 @@ void TestProgramLock::refusal_data()
         << QStringLiteral("A Zorbatin nem tud írni a program könyvtárába:\r%1\r\r"
                           "Nincs ilyen könyvtár.\r\rA program ebben a könyvtárban tartja az "
                           "adatait, ezért csak onnan indítható, ahová írni tud.")
+        << Messages::Icon::Error;
+    QTest::newRow("installed, first start")
+        << Setup::InstalledFirstStart << QString() << Messages::Icon::None;
+    QTest::newRow("installed, data folder under a regular file")
+        << Setup::InstalledDataFolderIsAFile
+        << QStringLiteral("A Zorbatin nem tud írni az adatkönyvtárába:\r%1\r\r"
+                          "Nincs ilyen könyvtár.")
         << Messages::Icon::Error;
 }
 
@@ -73,6 +88,19 @@ void TestProgramLock::refusal()
     case Setup::FolderIsAFile:
         QVERIFY(folder.writeFile(QStringLiteral("plain"), "not a folder"));
         paths = Paths::forProgramFolder(folder.path(QStringLiteral("plain")));
+        break;
+    case Setup::InstalledFirstStart:
+    case Setup::InstalledDataFolderIsAFile:
+        // The user's data folder: not made yet, or impossible under a regular file.
+        QVERIFY(folder.writeFile(QStringLiteral("zorbatin.installed"), ""));
+        QVERIFY(folder.writeFile(QStringLiteral("plain"), "not a folder"));
+        qputenv("XDG_DATA_HOME",
+                folder
+                    .path(setup == Setup::InstalledFirstStart ? QStringLiteral("home/data")
+                                                              : QStringLiteral("plain"))
+                    .toUtf8());
+        paths = Paths::forExecutable(folder.path({}), QStringLiteral("zorbatin"));
+        QVERIFY(paths.installed());
         break;
     }
 

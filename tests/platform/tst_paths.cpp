@@ -1,9 +1,12 @@
-// Which lock guards a data file: zorbatin-cli must meet the lock the program holds.
+// Which lock guards a data file: zorbatin-cli must meet the lock the program holds. Where a
+// portable and an installed program keep their files.
 
 #include "tempprogramfolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestPaths : public QObject {
@@ -13,7 +16,51 @@ private Q_SLOTS:
     void lockFileOf_data();
     void lockFileOf();
     void oneLockWhateverTheProgramIsCalled();
+    void installedOrPortable_data();
+    void installedOrPortable();
+    void defaultListsCopiedOnceNeverOverwritten();
 };
+
+namespace {
+
+// A package laid out in a temporary folder: the program in usr/lib/zorbatin, its shared files in
+// usr/share/zorbatin, and the user's data folder (XDG_DATA_HOME) in home/data.
+struct FakeInstallation {
+    QTemporaryDir root;
+    QString program = root.filePath(QStringLiteral("usr/lib/zorbatin"));
+    QString shared = root.filePath(QStringLiteral("usr/share/zorbatin"));
+
+    FakeInstallation()
+    {
+        QDir().mkpath(program);
+        qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("home/data")).toUtf8());
+    }
+    bool mark(const QByteArray& content) const
+    {
+        return write(program + "/zorbatin.installed", content);
+    }
+    bool ship(const QString& list, const QByteArray& content) const
+    {
+        return write(shared + QStringLiteral("/lists/") + list, content);
+    }
+    static bool write(const QString& file, const QByteArray& content)
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               f.write(content) == content.size();
+    }
+    static QByteArray read(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+};
+
+const QStringList kLists{QStringLiteral("BANKOK.LST"), QStringLiteral("ORSZKODOK.LST"),
+                         QStringLiteral("JOGCIMEK.LST")};
+
+} // namespace
 
 void TestPaths::lockFileOf_data()
 {
@@ -69,5 +116,83 @@ void TestPaths::oneLockWhateverTheProgramIsCalled()
     QCOMPARE(renamed.LockFile, zorbatin.LockFile);
 }
 
-QTEST_GUILESS_MAIN(TestPaths)
+void TestPaths::installedOrPortable_data()
+{
+    QTest::addColumn<QByteArray>("marker"); // null: no marker beside the program
+    QTest::addColumn<QString>("data");      // the data folder, relative to the fake root
+    QTest::addColumn<QString>("help");      // the help folder, relative to it
+
+    QTest::newRow("portable") << QByteArray() << "usr/lib/zorbatin"
+                              << "usr/lib/zorbatin/help";
+    QTest::newRow("installed") << QByteArray("../../share/zorbatin\n") << "home/data/Zorbatin"
+                               << "usr/share/zorbatin/help";
+    QTest::newRow("installed, shared files beside the program")
+        << QByteArray("") << "home/data/Zorbatin"
+        << "usr/lib/zorbatin/help";
+}
+
+void TestPaths::installedOrPortable()
+{
+    QFETCH(QByteArray, marker);
+    QFETCH(QString, data);
+    QFETCH(QString, help);
+    FakeInstallation fake;
+    if (!marker.isNull())
+        QVERIFY(fake.mark(marker));
+
+    const Paths p = Paths::forExecutable(fake.program, QStringLiteral("zorbatin"));
+    const QString folder = fake.root.filePath(data) + QLatin1Char('/');
+    QCOMPARE(p.installed(), !marker.isNull());
+    QCOMPARE(p.ProgramFolder, folder);
+    QCOMPARE(p.OrderFile, folder + QStringLiteral("DB/MEGBIZAS.DB"));
+    QCOMPARE(p.PartyFile, folder + QStringLiteral("DB/FELEK.DB"));
+    QCOMPARE(p.SettingsFile, folder + QStringLiteral("zorbatin.INI"));
+    QCOMPARE(p.BankList, folder + QStringLiteral("BANKOK.LST"));
+    QCOMPARE(p.BackupFolder, folder + QStringLiteral("DB_MENTES"));
+    QCOMPARE(p.HelpFolder, fake.root.filePath(help));
+    // The data folder exists before the program takes its lock, and the lock is the one
+    // zorbatin-cli finds from a table's path.
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(QFileInfo::exists(fake.root.filePath(QStringLiteral("home/data"))), p.installed());
+    QCOMPARE(p.LockFile, Paths::lockFileOf(p.OrderFile));
+}
+
+// The first start fills the user's data folder with the shipped lists; later starts, even after
+// a package upgrade with other lists, leave the user's lists as they are.
+void TestPaths::defaultListsCopiedOnceNeverOverwritten()
+{
+    FakeInstallation fake;
+    QVERIFY(fake.mark("../../share/zorbatin\n"));
+    for (const QString& list : kLists)
+        QVERIFY(fake.ship(list, "shipped\r\n"));
+    const Paths p = Paths::forExecutable(fake.program, QStringLiteral("zorbatin"));
+
+    QVERIFY(p.ensureFolders());
+    QVERIFY(QFileInfo(p.dataFolder()).isDir());
+    QVERIFY(QFileInfo(p.BackupFolder).isDir());
+    for (const QString& list : kLists)
+        QCOMPARE(FakeInstallation::read(p.ProgramFolder + list), QByteArray("shipped\r\n"));
+
+    QVERIFY(FakeInstallation::write(p.BankList, "my bank\r\n"));
+    for (const QString& list : kLists)
+        QVERIFY(fake.ship(list, "upgraded\r\n"));
+    QVERIFY(p.ensureFolders());
+    QCOMPARE(FakeInstallation::read(p.BankList), QByteArray("my bank\r\n"));
+    QCOMPARE(FakeInstallation::read(p.CountryList), QByteArray("shipped\r\n"));
+    QCOMPARE(FakeInstallation::read(p.LegalTitleList), QByteArray("shipped\r\n"));
+
+    // A list the package lacks cannot be copied: reported, the others still there.
+    QVERIFY(QFile::remove(p.CountryList));
+    QVERIFY(QFile::remove(fake.shared + QStringLiteral("/lists/ORSZKODOK.LST")));
+    QVERIFY(!p.ensureFolders());
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // The program's name names its data folder when installed.
+    QCoreApplication::setApplicationName(QStringLiteral("Zorbatin"));
+    TestPaths test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_paths.moc"
