@@ -1,5 +1,6 @@
 #include "entry/adatbeform.h"
 
+#include "banking/account.h"
 #include "entry/accountcombobox.h"
 #include "entry/dateedit.h"
 #include "entry/entryrules.h"
@@ -849,10 +850,10 @@ void TAdatBeForm::accountChanged(const Side& side)
 {
     QLineEdit* edit = side.account->lineEdit();
     const QString before = edit->text();
-    const QString clean = CleanAccountNumber(before);
+    const QString clean = accountWithoutSeparators(before);
     writeBackCleaned(edit, before, clean);
 
-    setTextColour(side.display, IsAccountNumberLength(int(clean.size())) ? kGreen : kRed);
+    setTextColour(side.display, isAccountLength(clean.size()) ? kGreen : kRed);
     side.display->setText(FormatAccountNumber(clean));
 
     int id = 0;

@@ -1,5 +1,6 @@
 #include "options/alapadatbeform.h"
 
+#include "banking/account.h"
 #include "entry/accountcombobox.h"
 #include "entry/entryrules.h"
 #include "entry/fieldwidth.h"
@@ -195,9 +196,9 @@ void TAlapadatbeForm::MezoValtoz()
 {
     m_Button1->setEnabled(PartyEntryComplete(m_Edit1->text(), m_Edit2->text()));
     const QString before = m_Edit2->text();
-    const QString clean = CleanAccountNumber(before);
+    const QString clean = accountWithoutSeparators(before);
     writeBackCleaned(m_Edit2, before, clean);
-    setTextColour(m_SzlaSzL, IsAccountNumberLength(int(clean.size())) ? kGreen : kRed);
+    setTextColour(m_SzlaSzL, isAccountLength(clean.size()) ? kGreen : kRed);
     m_SzlaSzL->setText(FormatAccountNumber(clean));
 }
 
