@@ -13,7 +13,7 @@ bool allDigits(const QString& text)
 
 bool hasAccountLength(const QString& digits)
 {
-    return (digits.size() == 16 || digits.size() == 24) && allDigits(digits);
+    return isAccountLength(digits.size()) && allDigits(digits);
 }
 
 bool groupSumDivisibleByTen(QStringView group)
@@ -38,16 +38,23 @@ QString groupsJoined(const QString& text, qsizetype width, QChar separator)
 
 } // namespace
 
+QString accountWithoutSeparators(const QString& text)
+{
+    QString kept = text;
+    kept.remove(QLatin1Char('-'));
+    kept.remove(QLatin1Char(' '));
+    return kept;
+}
+
 QString accountDigits(const QString& text)
 {
-    QString digits;
-    for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += c;
-        else if (c != QLatin1Char(' ') && c != QLatin1Char('-'))
-            return {};
-    }
-    return digits;
+    const QString kept = accountWithoutSeparators(text);
+    return allDigits(kept) ? kept : QString();
+}
+
+bool isAccountLength(qsizetype length)
+{
+    return length == 16 || length == 24;
 }
 
 bool accountCheckDigitsValid(const QString& digits)
@@ -61,6 +68,22 @@ bool accountCheckDigitsValid(const QString& digits)
 QString accountDisplay(const QString& digits)
 {
     return groupsJoined(digits, 8, QLatin1Char('-'));
+}
+
+QString FormatAccountNumber(const QString& account)
+{
+    const qsizetype n = account.size();
+    QString result;
+    result.reserve(n + 27);
+    // Built from the right: position 1 is the last character.
+    for (qsizetype pos = 1; pos <= n; ++pos) {
+        result.prepend(account.at(n - pos));
+        if ((pos == 8 && n > 8) || (pos == 16 && n > 16))
+            result.prepend(QLatin1Char('-'));
+    }
+    if (n < 24)
+        result.prepend(QString(25 - n, QLatin1Char(' ')));
+    return result;
 }
 
 QString accountIban(const QString& digits)

@@ -1,8 +1,25 @@
 #include "entry/accountcombobox.h"
 
+#include "banking/account.h"
+
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWheelEvent>
+
+namespace {
+
+const QColor kGreen(0x00, 0x80, 0x00);
+const QColor kRed(0xFF, 0x00, 0x00);
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    widget->setPalette(p);
+}
+
+} // namespace
 
 TAccountComboBox::TAccountComboBox(QWidget* parent) : QComboBox(parent)
 {
@@ -72,4 +89,40 @@ void writeBackCleaned(QLineEdit* edit, const QString& before, const QString& aft
     }
     edit->setText(after);
     edit->setCursorPosition(qMax(0, cursor - removedBeforeCursor));
+}
+
+QLabel* makeCheckDigitMark(const QString& objectName, QWidget* parent)
+{
+    auto* mark = new QLabel(QStringLiteral("Hibás ellenőrző számjegy?"), parent);
+    mark->setObjectName(objectName);
+    setTextColour(mark, kRed);
+    QSizePolicy p = mark->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    mark->setSizePolicy(p);
+    mark->hide();
+    return mark;
+}
+
+QLabel* makeIbanLabel(const QString& objectName, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(
+        QStringLiteral("HU00 0000 0000 0000 0000 0000 0000")));
+    return label;
+}
+
+QString showAccount(QLineEdit* field, const AccountLabels& labels)
+{
+    const QString before = field->text();
+    const QString account = accountWithoutSeparators(before);
+    writeBackCleaned(field, before, account);
+    setTextColour(labels.display, isAccountLength(account.size()) ? kGreen : kRed);
+    labels.display->setText(FormatAccountNumber(account));
+    // Only a number of an account's length is judged: one still being typed is not wrong yet.
+    labels.checkDigitMark->setVisible(isAccountLength(account.size()) &&
+                                      !accountCheckDigitsValid(account));
+    labels.iban->setText(ibanDisplay(accountIban(account)));
+    return account;
 }

@@ -138,7 +138,7 @@ QString cutToField(const QString& text, const char* field)
 struct TAdatBeForm::Side {
     QComboBox* name;
     TAccountComboBox* account;
-    QLabel* display;
+    AccountLabels labels;
     QLabel* mark;
     int list; // index into FelekRecIDs_SL
 };
@@ -238,6 +238,12 @@ void TAdatBeForm::buildControls()
         l->setMinimumWidth(
             l->fontMetrics().horizontalAdvance(QStringLiteral("  00000000-00000000-00000000")));
     }
+    m_Megb_HibasSzamjegyL = makeCheckDigitMark(QStringLiteral("Megb_HibasSzamjegyL"), this);
+    m_Jog_HibasSzamjegyL = makeCheckDigitMark(QStringLiteral("Jog_HibasSzamjegyL"), this);
+    m_Atut_IBANL = makeIbanLabel(QStringLiteral("Atut_IBANL"), this);
+    m_Jogos_IBANL = makeIbanLabel(QStringLiteral("Jogos_IBANL"), this);
+    for (QLabel* l : {m_Atut_IBANL, m_Jogos_IBANL})
+        setTextColour(l, kNavy);
     m_Megb_NemEggyezikL = new QLabel(QStringLiteral("!!!"), this);
     m_Megb_NemEggyezikL->setObjectName(QStringLiteral("Megb_NemEggyezikL"));
     m_Jog_NemEggyezikL = new QLabel(QStringLiteral("!!!"), this);
@@ -371,12 +377,13 @@ void TAdatBeForm::buildLayout()
         layout->addWidget(bottom);
         return box;
     };
-    const auto marked = [this](QWidget* field, QLabel* mark) {
+    const auto marked = [this](QWidget* field, QLabel* mark, QLabel* checkDigitMark) {
         auto* box = new QWidget(this);
         auto* layout = new QHBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(field, 1);
         layout->addWidget(mark);
+        layout->addWidget(checkDigitMark);
         return box;
     };
 
@@ -404,10 +411,11 @@ void TAdatBeForm::buildLayout()
     left->addWidget(
         twoLines(QStringLiteral("-számlaszáma"), QStringLiteral("(kötőjel nélkül):"), QColor()),
         row, 0);
-    left->addWidget(marked(m_Atut_SzlaSzCB, m_Megb_NemEggyezikL), row, 1);
+    left->addWidget(marked(m_Atut_SzlaSzCB, m_Megb_NemEggyezikL, m_Megb_HibasSzamjegyL), row, 1);
     left->addWidget(requiredMark(), row, 2);
     ++row;
     left->addWidget(m_Atut_SzEL, row++, 1);
+    left->addWidget(m_Atut_IBANL, row++, 1);
     left->addWidget(rightAligned(QStringLiteral("-bankja:")), row, 0);
     left->addWidget(m_Atut_BankjaCB, row++, 1);
     left->addWidget(
@@ -422,10 +430,11 @@ void TAdatBeForm::buildLayout()
     left->addWidget(
         twoLines(QStringLiteral("-számlaszáma"), QStringLiteral("(kötőjel nélkül):"), QColor()),
         row, 0);
-    left->addWidget(marked(m_Jogos_SzlaSzCB, m_Jog_NemEggyezikL), row, 1);
+    left->addWidget(marked(m_Jogos_SzlaSzCB, m_Jog_NemEggyezikL, m_Jog_HibasSzamjegyL), row, 1);
     left->addWidget(requiredMark(), row, 2);
     ++row;
     left->addWidget(m_Jogos_SZEL, row++, 1);
+    left->addWidget(m_Jogos_IBANL, row++, 1);
     left->setColumnStretch(1, 1);
     left->setRowStretch(row, 1);
 
@@ -847,13 +856,7 @@ void TAdatBeForm::Jogos_nevCBChange()
 
 void TAdatBeForm::accountChanged(const Side& side)
 {
-    QLineEdit* edit = side.account->lineEdit();
-    const QString before = edit->text();
-    const QString clean = CleanAccountNumber(before);
-    writeBackCleaned(edit, before, clean);
-
-    setTextColour(side.display, IsAccountNumberLength(int(clean.size())) ? kGreen : kRed);
-    side.display->setText(FormatAccountNumber(clean));
+    const QString clean = showAccount(side.account->lineEdit(), side.labels);
 
     int id = 0;
     if (!selectedPartyID(side.name, side.list, &id))
@@ -868,12 +871,20 @@ void TAdatBeForm::accountChanged(const Side& side)
 
 void TAdatBeForm::Atut_SzlaSzCBChange()
 {
-    accountChanged({m_Atut_NevCB, m_Atut_SzlaSzCB, m_Atut_SzEL, m_Megb_NemEggyezikL, 0});
+    accountChanged({m_Atut_NevCB,
+                    m_Atut_SzlaSzCB,
+                    {m_Atut_SzEL, m_Megb_HibasSzamjegyL, m_Atut_IBANL},
+                    m_Megb_NemEggyezikL,
+                    0});
 }
 
 void TAdatBeForm::Jogos_SzlaSzCBChange()
 {
-    accountChanged({m_Jogos_nevCB, m_Jogos_SzlaSzCB, m_Jogos_SZEL, m_Jog_NemEggyezikL, 1});
+    accountChanged({m_Jogos_nevCB,
+                    m_Jogos_SzlaSzCB,
+                    {m_Jogos_SZEL, m_Jog_HibasSzamjegyL, m_Jogos_IBANL},
+                    m_Jog_NemEggyezikL,
+                    1});
 }
 
 void TAdatBeForm::Atut_SzlaSzCBSelect()

@@ -156,6 +156,11 @@ private:
     QLabel* m_Jogos_SZEL = nullptr;
     QLabel* m_Megb_NemEggyezikL = nullptr;
     QLabel* m_Jog_NemEggyezikL = nullptr;
+    // A wrong check digit beside each account field, and the IBAN under it.
+    QLabel* m_Megb_HibasSzamjegyL = nullptr;
+    QLabel* m_Jog_HibasSzamjegyL = nullptr;
+    QLabel* m_Atut_IBANL = nullptr;
+    QLabel* m_Jogos_IBANL = nullptr;
     QList<QLabel*> m_requiredMarks; // the six green stars and the footnote
 
     TJogcimkodForm* m_picker = nullptr;

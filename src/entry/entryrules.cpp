@@ -23,35 +23,6 @@ QString BankListSeparator()
     return QString(34, QLatin1Char('_'));
 }
 
-QString FormatAccountNumber(const QString& account)
-{
-    const qsizetype n = account.size();
-    QString result;
-    result.reserve(n + 27);
-    // Built from the right: position 1 is the last character.
-    for (qsizetype pos = 1; pos <= n; ++pos) {
-        result.prepend(account.at(n - pos));
-        if ((pos == 8 && n > 8) || (pos == 16 && n > 16))
-            result.prepend(QLatin1Char('-'));
-    }
-    if (n < 24)
-        result.prepend(QString(25 - n, QLatin1Char(' ')));
-    return result;
-}
-
-QString CleanAccountNumber(const QString& account)
-{
-    QString clean = account;
-    clean.remove(QLatin1Char('-'));
-    clean.remove(QLatin1Char(' '));
-    return clean;
-}
-
-bool IsAccountNumberLength(int length)
-{
-    return length == 16 || length == 24;
-}
-
 QString TrimEntryText(const QString& text)
 {
     qsizetype begin = 0;

@@ -15,14 +15,6 @@ bool IsOldFormType(int type);
 // The separator appended to the bank list when BANKOK.LST could be read: 34 underscores.
 QString BankListSeparator();
 
-// The display form of an account number: groups of eight from the right joined by hyphens,
-// padded on the left with blanks to the width of a 24-digit number (25 - n blanks below 24).
-QString FormatAccountNumber(const QString& account);
-// An account number as the user pasted or typed it, without hyphens and blanks.
-QString CleanAccountNumber(const QString& account);
-// 16 and 24 digits are the two account lengths the banks use; only the length is judged.
-bool IsAccountNumberLength(int length);
-
 // Leading and trailing blanks and control characters removed (characters up to U+0020).
 QString TrimEntryText(const QString& text);
 

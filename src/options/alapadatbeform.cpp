@@ -20,7 +20,6 @@
 namespace {
 
 const QColor kGreen(0x00, 0x80, 0x00);
-const QColor kRed(0xFF, 0x00, 0x00);
 
 void setTextColour(QWidget* widget, const QColor& colour)
 {
@@ -67,6 +66,8 @@ TAlapadatbeForm::TAlapadatbeForm(QString bankList, Messages& messages, QWidget* 
     // Room for the widest preview, so typing never changes the layout.
     m_SzlaSzL->setMinimumWidth(
         m_SzlaSzL->fontMetrics().horizontalAdvance(QStringLiteral("  00000000-00000000-00000000")));
+    m_HibasSzamjegyL = makeCheckDigitMark(QStringLiteral("HibasSzamjegyL"), this);
+    m_IBANL = makeIbanLabel(QStringLiteral("IBANL"), this);
 
     m_BankPanel = new QWidget(this);
     m_BankPanel->setObjectName(QStringLiteral("BankPanel"));
@@ -114,9 +115,11 @@ TAlapadatbeForm::TAlapadatbeForm(QString bankList, Messages& messages, QWidget* 
     auto* account = new QHBoxLayout;
     account->addWidget(m_Edit2);
     account->addWidget(greenLabel(QStringLiteral("*"), this));
+    account->addWidget(m_HibasSzamjegyL);
     account->addStretch(1);
     top->addLayout(account, 1, 1, 1, 2);
     top->addWidget(m_SzlaSzL, 2, 1);
+    top->addWidget(m_IBANL, 3, 1);
     top->setColumnStretch(1, 1);
 
     auto* bank = new QGridLayout(m_BankPanel);
@@ -194,11 +197,7 @@ void TAlapadatbeForm::FormActivate()
 void TAlapadatbeForm::MezoValtoz()
 {
     m_Button1->setEnabled(PartyEntryComplete(m_Edit1->text(), m_Edit2->text()));
-    const QString before = m_Edit2->text();
-    const QString clean = CleanAccountNumber(before);
-    writeBackCleaned(m_Edit2, before, clean);
-    setTextColour(m_SzlaSzL, IsAccountNumberLength(int(clean.size())) ? kGreen : kRed);
-    m_SzlaSzL->setText(FormatAccountNumber(clean));
+    showAccount(m_Edit2, {m_SzlaSzL, m_HibasSzamjegyL, m_IBANL});
 }
 
 void TAlapadatbeForm::Button1Click()

@@ -45,6 +45,8 @@ public:
     QLineEdit* Edit4() const { return m_Edit4; }
     QLineEdit* Edit5() const { return m_Edit5; }
     QLabel* SzlaSzL() const { return m_SzlaSzL; }
+    QLabel* HibasSzamjegyL() const { return m_HibasSzamjegyL; }
+    QLabel* IBANL() const { return m_IBANL; }
     QPushButton* Button1() const { return m_Button1; }
 
 protected:
@@ -57,6 +59,8 @@ private:
     QLineEdit* m_Edit1;
     QLineEdit* m_Edit2;
     QLabel* m_SzlaSzL;
+    QLabel* m_HibasSzamjegyL; // a wrong check digit, beside the account field
+    QLabel* m_IBANL;          // under the preview
     QWidget* m_BankPanel;
     QComboBox* m_Edit3;
     QLineEdit* m_Edit4;

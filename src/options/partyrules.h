@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The rules of the base-data editors that need no widget. The account number's clean-up and
-// display form are those of the new-order dialog (CleanAccountNumber, FormatAccountNumber).
+// The rules of the base-data editors that need no widget. The account number's clean-up,
+// display form, check digits and IBAN are those of the new-order dialog (banking/account.h).
 
 // A stored remittance text keeps at most these many characters of its two lines, the widths
 // of the remittance lines of an order.

@@ -15,6 +15,10 @@ private Q_SLOTS:
     void validNumbers();
     void notValid_data();
     void notValid();
+    void formatAccountNumber_data();
+    void formatAccountNumber();
+    void withoutSeparators_data();
+    void withoutSeparators();
     void checkAccountCli_data();
     void checkAccountCli();
 };
@@ -136,6 +140,65 @@ void TestAccount::notValid()
     // The text as typed is no account number either, whatever it holds.
     QVERIFY(!accountCheckDigitsValid(typed));
     QCOMPARE(accountIban(typed), QString());
+}
+
+void TestAccount::formatAccountNumber_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << "" << QString(25, QLatin1Char(' '));
+    QTest::newRow("8 digits") << "12345678" << QString(17, QLatin1Char(' ')) + "12345678";
+    QTest::newRow("12 digits") << "123456789012" << QString(13, QLatin1Char(' ')) + "1234-56789012";
+    QTest::newRow("16 digits") << "1234567887654321"
+                               << QString(9, QLatin1Char(' ')) + "12345678-87654321";
+    QTest::newRow("20 digits") << "12345678901234567890"
+                               << QString(5, QLatin1Char(' ')) + "1234-56789012-34567890";
+    QTest::newRow("24 digits") << "111111112222222233333333"
+                               << "11111111-22222222-33333333";
+    QTest::newRow("9 digits") << "123456789" << QString(16, QLatin1Char(' ')) + "1-23456789";
+    QTest::newRow("17 digits") << "12345678901234567"
+                               << QString(8, QLatin1Char(' ')) + "1-23456789-01234567";
+    // Longer than any account: no padding, still only two hyphens.
+    QTest::newRow("26 digits") << "12111111112222222233333333"
+                               << "1211111111-22222222-33333333";
+    QTest::newRow("letters kept") << "ABCDEFGHIJKLMNOP"
+                                  << QString(9, QLatin1Char(' ')) + "ABCDEFGH-IJKLMNOP";
+}
+
+void TestAccount::formatAccountNumber()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, shown);
+    QCOMPARE(FormatAccountNumber(account), shown);
+}
+
+void TestAccount::withoutSeparators_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("clean");
+    QTest::addColumn<bool>("accountLength");
+    QTest::newRow("hyphenated 16") << "12345678-87654321"
+                                   << "1234567887654321" << true;
+    QTest::newRow("blanks") << "1234 5678 8765 4321"
+                            << "1234567887654321" << true;
+    QTest::newRow("24 with both") << "11111111-22222222 - 33333333"
+                                  << "111111112222222233333333" << true;
+    // What a 24-character field keeps of a 24-digit number pasted with two hyphens.
+    QTest::newRow("cut paste") << "11111111-22222222-333333"
+                               << "1111111122222222333333" << false;
+    QTest::newRow("other characters stay") << "1234x678/87654321"
+                                           << "1234x678/87654321" << false;
+    QTest::newRow("empty") << ""
+                           << "" << false;
+}
+
+void TestAccount::withoutSeparators()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, clean);
+    QFETCH(bool, accountLength);
+    QCOMPARE(accountWithoutSeparators(typed), clean);
+    QCOMPARE(isAccountLength(clean.size()), accountLength);
 }
 
 void TestAccount::checkAccountCli_data()

@@ -151,6 +151,8 @@ private Q_SLOTS:
     void typedNameLooksNothingUp();
     void pastedAccountIsCleaned_data();
     void pastedAccountIsCleaned();
+    void checkDigitMarkWhileTyping_data();
+    void checkDigitMarkWhileTyping();
     void beneficiaryFillsOnlyAccount();
     void automaticJumping_data();
     void automaticJumping();
@@ -466,6 +468,111 @@ void TestAdatBeForm::pastedAccountIsCleaned()
     QTest::keyClick(account, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(account->currentText(), kept);
     QCOMPARE(textColour(f.label("Jogos_SZEL")), colour);
+}
+
+void TestAdatBeForm::checkDigitMarkWhileTyping_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<QString>("ibanLabel");
+    QTest::addColumn<QString>("valid");
+    QTest::addColumn<int>("changed"); // the digit typed wrong, counted from 0
+    QTest::addColumn<QString>("iban");
+    QTest::addColumn<QString>("wrongIban");
+    QTest::newRow("payer, 16, second group")
+        << "Atut_SzlaSzCB"
+        << "Megb_HibasSzamjegyL"
+        << "Atut_IBANL"
+        << "1177301611111018" << 15 << "HU42 1177 3016 1111 1018 0000 0000"
+        << "HU86 1177 3016 1111 1019 0000 0000";
+    QTest::newRow("payer, 16, first group")
+        << "Atut_SzlaSzCB"
+        << "Megb_HibasSzamjegyL"
+        << "Atut_IBANL"
+        << "1177301611111018" << 7 << "HU42 1177 3016 1111 1018 0000 0000"
+        << "HU17 1177 3017 1111 1018 0000 0000";
+    QTest::newRow("beneficiary, 24, third group")
+        << "Jogos_SzlaSzCB"
+        << "Jog_HibasSzamjegyL"
+        << "Jogos_IBANL"
+        << "109180010000011721150000" << 23 << "HU38 1091 8001 0000 0117 2115 0000"
+        << "HU11 1091 8001 0000 0117 2115 0001";
+    QTest::newRow("beneficiary, 24, first group")
+        << "Jogos_SzlaSzCB"
+        << "Jog_HibasSzamjegyL"
+        << "Jogos_IBANL"
+        << "120923090058213000400001" << 6 << "HU49 1209 2309 0058 2130 0040 0001"
+        << "HU90 1209 2319 0058 2130 0040 0001";
+}
+
+void TestAdatBeForm::checkDigitMarkWhileTyping()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, mark);
+    QFETCH(QString, ibanLabel);
+    QFETCH(QString, valid);
+    QFETCH(int, changed);
+    QFETCH(QString, iban);
+    QFETCH(QString, wrongIban);
+    Fixture f;
+    f.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    f.fillRequired();
+    QComboBox* account = f.combo(qPrintable(field));
+    QLabel* markLabel = f.label(qPrintable(mark));
+    QLabel* ibanShown = f.label(qPrintable(ibanLabel));
+    QVERIFY(markLabel && ibanShown);
+    QCOMPARE(markLabel->text(), QStringLiteral("Hibás ellenőrző számjegy?"));
+    QCOMPARE(textColour(markLabel), kRed);
+    QLineEdit* edit = account->lineEdit();
+    account->setFocus();
+    edit->selectAll();
+    QTest::keyClick(account, Qt::Key_Backspace);
+
+    // Shorter than an account it is only being typed: no mark, no IBAN.
+    for (qsizetype i = 0; i < valid.size(); ++i) {
+        QTest::keyClick(account, valid.at(i).toLatin1());
+        if (i + 1 != 16 && i + 1 != 24) {
+            QVERIFY2(markLabel->isHidden(), qPrintable(edit->text()));
+            QVERIFY2(ibanShown->text().isEmpty(), qPrintable(edit->text()));
+        }
+    }
+    QVERIFY(markLabel->isHidden());
+    QCOMPARE(ibanShown->text(), iban);
+
+    const auto typeDigitAt = [&](int at, char digit) {
+        edit->setCursorPosition(at);
+        edit->cursorForward(true, 1);
+        QTest::keyClick(account, digit);
+    };
+    const char right = valid.at(changed).toLatin1();
+    const char wrong = char('0' + (right - '0' + 1) % 10);
+    typeDigitAt(changed, wrong);
+    QVERIFY(!markLabel->isHidden());
+    QCOMPARE(ibanShown->text(), wrongIban);
+    typeDigitAt(changed, right);
+    QVERIFY(markLabel->isHidden());
+    QCOMPARE(ibanShown->text(), iban);
+    edit->selectAll();
+    QTest::keyClick(account, Qt::Key_Backspace);
+    QVERIFY(markLabel->isHidden());
+    QVERIFY(ibanShown->text().isEmpty());
+
+    // The mark only warns: the wrong number is stored as typed.
+    QString typedWrong = valid;
+    typedWrong[changed] = QLatin1Char(wrong);
+    QTest::keyClicks(account, typedWrong);
+    QVERIFY(!markLabel->isHidden());
+    QTest::mouseClick(f.child<QPushButton>("OK"), Qt::LeftButton);
+    QVERIFY(f.messages.shown.isEmpty());
+    QCOMPARE(f.form->result(), int(QDialog::Accepted));
+    TOrderRecord order;
+    f.form->readInto(order);
+    QVERIFY(f.dm->AppendCurrentOrder(order, f.settings.UtolsoBizSzam));
+    QVERIFY(f.dm->MTable.last());
+    const QString column = field == QLatin1String("Atut_SzlaSzCB") ? QStringLiteral("Atut_SzlaSz")
+                                                                   : QStringLiteral("Jogos_SzlaSz");
+    QCOMPARE(f.dm->MTable.asText(column), typedWrong);
 }
 
 void TestAdatBeForm::beneficiaryFillsOnlyAccount()

@@ -33,6 +33,7 @@ private Q_SLOTS:
 
     void editorAccountField_data();
     void editorAccountField();
+    void editorCheckDigitMark();
     void editorOkEnabled_data();
     void editorOkEnabled();
     void editorKeepsOpenOnError();
@@ -220,25 +221,45 @@ void TestPartyPages::editorAccountField_data()
     QTest::addColumn<QString>("account"); // what the field holds then
     QTest::addColumn<QString>("preview");
     QTest::addColumn<bool>("green");
-    QTest::newRow("pasted in groups") << "1234-5678 1234 5678"
-                                      << ""
-                                      << "1234567812345678"
-                                      << "         12345678-12345678" << true;
+    QTest::addColumn<bool>("checkDigitMark");
+    QTest::addColumn<QString>("iban");
+    QTest::newRow("pasted in groups")
+        << "1234-5678 1234 5678"
+        << ""
+        << "1234567812345678"
+        << "         12345678-12345678" << true << true << "HU09 1234 5678 1234 5678 0000 0000";
     QTest::newRow("pasted letters stay") << "12AB-56"
                                          << ""
                                          << "12AB56"
-                                         << "                   12AB56" << false;
-    QTest::newRow("typed, letters swallowed") << ""
-                                              << "12ab 34-x56"
-                                              << "123456"
-                                              << "                   123456" << false;
+                                         << "                   12AB56" << false << false << "";
+    QTest::newRow("typed, letters swallowed")
+        << ""
+        << "12ab 34-x56"
+        << "123456"
+        << "                   123456" << false << false << "";
     QTest::newRow("10 digits") << ""
                                << "1234567890"
                                << "1234567890"
-                               << "               12-34567890" << false;
+                               << "               12-34567890" << false << false << "";
     QTest::newRow("24 digits") << "" << QString(8, '1') + QString(8, '2') + QString(8, '3')
                                << QString(8, '1') + QString(8, '2') + QString(8, '3')
-                               << "11111111-22222222-33333333" << true;
+                               << "11111111-22222222-33333333" << true << false
+                               << "HU83 1111 1111 2222 2222 3333 3333";
+    QTest::newRow("valid 16") << ""
+                              << "1177301611111018"
+                              << "1177301611111018"
+                              << "         11773016-11111018" << true << false
+                              << "HU42 1177 3016 1111 1018 0000 0000";
+    QTest::newRow("one digit wrong")
+        << ""
+        << "1177301611111019"
+        << "1177301611111019"
+        << "         11773016-11111019" << true << true << "HU86 1177 3016 1111 1019 0000 0000";
+    // Sixteen characters but a letter among them: no number at all, so no IBAN either.
+    QTest::newRow("pasted letter O for zero") << "1177301611111O18"
+                                              << ""
+                                              << "1177301611111O18"
+                                              << "         11773016-11111O18" << true << true << "";
 }
 
 void TestPartyPages::editorAccountField()
@@ -248,6 +269,8 @@ void TestPartyPages::editorAccountField()
     QFETCH(QString, account);
     QFETCH(QString, preview);
     QFETCH(bool, green);
+    QFETCH(bool, checkDigitMark);
+    QFETCH(QString, iban);
     ScriptedMessages messages;
     TAlapadatbeForm editor(m_folder->paths().BankList, messages);
     editor.show();
@@ -261,6 +284,40 @@ void TestPartyPages::editorAccountField()
     QCOMPARE(editor.SzlaSzL()->text(), preview);
     const QColor colour = editor.SzlaSzL()->palette().color(QPalette::WindowText);
     QCOMPARE(colour, green ? QColor(0x00, 0x80, 0x00) : QColor(0xFF, 0x00, 0x00));
+    QCOMPARE(!editor.HibasSzamjegyL()->isHidden(), checkDigitMark);
+    QCOMPARE(editor.IBANL()->text(), iban);
+}
+
+void TestPartyPages::editorCheckDigitMark()
+{
+    ScriptedMessages messages;
+    TAlapadatbeForm editor(m_folder->paths().BankList, messages);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QLabel* mark = editor.HibasSzamjegyL();
+    QCOMPARE(mark->text(), QStringLiteral("Hibás ellenőrző számjegy?"));
+    QCOMPARE(mark->palette().color(QPalette::WindowText), QColor(0xFF, 0x00, 0x00));
+    QTest::keyClicks(editor.Edit1(), QStringLiteral("Minta Kft."));
+    QTest::keyClicks(editor.Edit2(), QStringLiteral("10918001000001172115000"));
+    QVERIFY(mark->isHidden()); // one digit short
+    QTest::keyClick(editor.Edit2(), Qt::Key_1);
+    QVERIFY(!mark->isHidden());
+    QTest::keyClick(editor.Edit2(), Qt::Key_Backspace);
+    QTest::keyClick(editor.Edit2(), Qt::Key_0);
+    QVERIFY(mark->isHidden());
+    QCOMPARE(editor.IBANL()->text(), QStringLiteral("HU38 1091 8001 0000 0117 2115 0000"));
+    editor.Edit2()->selectAll();
+    QTest::keyClick(editor.Edit2(), Qt::Key_Backspace);
+    QVERIFY(mark->isHidden());
+    QVERIFY(editor.IBANL()->text().isEmpty());
+
+    // A foreign or old number with a wrong check digit is still taken.
+    QTest::keyClicks(editor.Edit2(), QStringLiteral("1177301611111019"));
+    QVERIFY(!mark->isHidden());
+    QTest::mouseClick(editor.Button1(), Qt::LeftButton);
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(editor.entry().SzlaSzam, QStringLiteral("1177301611111019"));
 }
 
 void TestPartyPages::editorOkEnabled_data()
