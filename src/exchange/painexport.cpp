@@ -95,7 +95,8 @@ QString leftOutLine(const TOrderRecord& o, const QString& reason)
 {
     const QString document =
         o.BizonylatSz.trimmed().isEmpty() ? QStringLiteral("(nincs)") : o.BizonylatSz.trimmed();
-    return QStringLiteral("Bizonylatszám: %1; kedvezményezett: %2; összeg: %3 Ft — %4")
+    // The amount and its unit stay on one line of the message.
+    return QStringLiteral("Bizonylatszám: %1; kedvezményezett: %2; összeg: %3\u00A0Ft — %4")
         .arg(document, o.Jogos_nev.trimmed(), o.OSSZEG.trimmed(), reason);
 }
 

@@ -565,7 +565,7 @@ void TestPainExport::leftOut()
     QCOMPARE(doc.leftOut.size(), 1);
     const QString& line = doc.leftOut.first();
     for (const QString& told : {QStringLiteral("777"), QStringLiteral("Hibás & Társa"),
-                                odd["OSSZEG"].toString() + QStringLiteral(" Ft"), reason})
+                                odd["OSSZEG"].toString() + QStringLiteral("\u00A0Ft"), reason})
         QVERIFY2(line.contains(told), qPrintable(line));
     QVERIFY(painLeftOutText(doc.leftOut).endsWith(line));
 }
@@ -746,46 +746,52 @@ void TestPainExport::menuFailedSaveIsReported()
 
 void TestPainExport::cliExportXml_data()
 {
-    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<Row>>("orders");
+    QTest::addColumn<QStringList>("args"); // after export-xml; "DB" and "OUT" stand for the files
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<int>("transfers"); // -1: no file
     QTest::addColumn<QString>("stderr");
 
-    QTest::newRow("the collector") << QStringList{} << 0 << 2 << "Bizonylatszám: 1";
-    QTest::newRow("every order") << QStringList{"--all"} << 0 << 3 << "Bizonylatszám: 1";
-    QTest::newRow("option first") << QStringList{"--all", "@first"} << 0 << 3 << "";
-    QTest::newRow("unknown option") << QStringList{"--every"} << 2 << -1 << "export-xml";
-    QTest::newRow("one word") << QStringList{"@only"} << 2 << -1 << "export-xml";
+    Row bad = collected(1);
+    bad["Jogos_SzlaSz"] = "12092309005821300040";
+    const QList<Row> mixed{collected(0), bad, collected(2), printed(3)};
+    QTest::newRow("the collector")
+        << mixed << QStringList{"DB", "OUT"} << 0 << 2 << "Bizonylatszám: 1;";
+    QTest::newRow("every order") << mixed << QStringList{"DB", "OUT", "--all"} << 0 << 3
+                                 << "Bizonylatszám: 1;";
+    QTest::newRow("option first") << mixed << QStringList{"--all", "DB", "OUT"} << 0 << 3 << "";
+    QTest::newRow("empty collector")
+        << QList<Row>{printed(0)} << QStringList{"DB", "OUT"} << 1 << -1 << "A Gyűjtő üres";
+    QTest::newRow("no order to write")
+        << QList<Row>{bad} << QStringList{"DB", "OUT"} << 1 << -1 << "nem készült el";
+    QTest::newRow("target is the table")
+        << mixed << QStringList{"DB", "DB"} << 1 << -1 << "nem írhatja felül";
+    QTest::newRow("unknown option")
+        << mixed << QStringList{"DB", "OUT", "--every"} << 2 << -1 << "export-xml";
+    QTest::newRow("one word") << mixed << QStringList{"DB"} << 2 << -1 << "export-xml";
 }
 
 void TestPainExport::cliExportXml()
 {
-    QFETCH(QStringList, options);
+    QFETCH(QList<Row>, orders);
+    QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(int, transfers);
     QFETCH(QString, stderr);
-    Row bad = collected(1);
-    bad["Jogos_SzlaSz"] = "12092309005821300040";
     MemTable table;
-    QVERIFY(makeOrderTable(table, {collected(0), bad, collected(2), printed(3)}));
+    QVERIFY(makeOrderTable(table, orders));
     QTemporaryDir dir;
-    const QString orders = dir.filePath(QStringLiteral("MEGBIZAS.DB"));
+    const QString db = dir.filePath(QStringLiteral("MEGBIZAS.DB"));
     const QString target = dir.filePath(QStringLiteral("out.xml"));
-    QVERIFY(TableStream::saveFile(table, orders));
-    const QByteArray before = readFile(orders);
+    QVERIFY(TableStream::saveFile(table, db));
+    const QByteArray before = readFile(db);
 
-    QStringList args{QStringLiteral("export-xml")};
-    if (options.contains(QLatin1String("@only"))) {
-        args << orders;
-    } else if (options.contains(QLatin1String("@first"))) {
-        args << QStringLiteral("--all") << orders << target;
-    } else {
-        args << orders << target << options;
-    }
-    const CliRun r = cli(args);
+    args.replaceInStrings(QRegularExpression(QStringLiteral("^DB$")), db);
+    args.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), target);
+    const CliRun r = cli(QStringList{QStringLiteral("export-xml")} + args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(r.err).contains(stderr), r.err.constData());
-    QCOMPARE(readFile(orders), before);
+    QCOMPARE(readFile(db), before);
     if (transfers < 0) {
         QVERIFY(!QFile::exists(target));
         return;

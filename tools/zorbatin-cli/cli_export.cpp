@@ -6,11 +6,10 @@
 #include "exchange/backup.h"
 #include "exchange/exportfile.h"
 #include "exchange/painexport.h"
+#include "platform/dates.h"
 #include "platform/safefile.h"
 #include "store/table.h"
 #include "store/tablestream.h"
-
-#include <QDateTime>
 
 namespace {
 
@@ -61,7 +60,7 @@ int exportXmlCommand(const QStringList& args)
     if (chosen.empty())
         return cliFail(all ? QStringLiteral("A táblában nincs megbízás, így nincs mit exportálni!")
                            : QStringLiteral("A Gyűjtő üres, így nincs mit exportálni!"));
-    const PainDocument doc = painDocument(chosen, QDateTime::currentDateTime());
+    const PainDocument doc = painDocument(chosen, Dates::systemNow());
     if (!doc.leftOut.isEmpty())
         cliFail(lines(painLeftOutText(doc.leftOut)));
     if (doc.count() == 0)
