@@ -16,8 +16,9 @@ constexpr int kNameLength = 70;        // what netbanks take of a name
 constexpr int kRemittanceLength = 140; // the schema's unstructured remittance
 constexpr int kIdentifierLength = 35;  // the schema's identifiers
 
-// A text as the schema takes it: no control characters or characters XML cannot carry,
-// blanks run together, at most length characters.
+// A text as the schema takes it: control characters become blanks, blanks run together, at
+// most length characters. Characters beyond the basic plane (no bank takes them) and
+// non-characters drop out, so a cut never splits a character in two.
 QString schemaText(const QString& text, int length)
 {
     QString clean;
