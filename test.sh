@@ -5,7 +5,7 @@
 source "$(dirname "$0")/tools/setup.sh"
 zorbatin_install_missing "${ZORBATIN_RUN_PACKAGES[@]}" \
     cups cups-bsd printer-driver-cups-pdf poppler-utils libbenchmark-dev sqlite3 xvfb xauth \
-    xdotool x11-utils desktop-file-utils appstream
+    xdotool x11-utils desktop-file-utils appstream libxml2-utils
 zorbatin_build -DZORBATIN_TESTS=ON -DZORBATIN_BENCH=ON -DZORBATIN_WERROR=ON
 ZORBATIN_BUILD="$ZORBATIN_BUILD-asan" zorbatin_build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZORBATIN_TESTS=ON -DZORBATIN_BENCH=OFF -DZORBATIN_SANITIZE=ON

@@ -13,6 +13,7 @@
 #include "exchange/backupflow.h"
 #include "exchange/exportfile.h"
 #include "exchange/import.h"
+#include "exchange/painexportflow.h"
 #include "info/aboutform.h"
 #include "info/sysinfo.h"
 #include "info/sysinfoform.h"
@@ -193,6 +194,9 @@ void TMainForm::buildMenu()
     };
     exportItem(QStringLiteral("Adatbázis tabulált elválasztású CSV állományba"), 1);
     exportItem(QStringLiteral("Adatbázisállományról másolat készítése"), 2);
+    item(export_, PainExportFlow::caption(), {},
+         QStringLiteral("|A Gyűjtő megbízásai a netbankba feltölthető állományba"),
+         &TMainForm::GyjtexportlsabankiXML1Click);
     item(eszkozok, QStringLiteral("Adatok Importálása..."), {}, {},
          &TMainForm::Adatbzisinportlsa1Click);
 
@@ -637,6 +641,11 @@ void TMainForm::AdatbzisExportls1Click(const QAction& item)
                            "létre.\r%2\r\rHa az állomány korábban már létezett, változatlanul "
                            "megmaradt.")
                 .arg(QDir::toNativeSeparators(chosen), error));
+}
+
+void TMainForm::GyjtexportlsabankiXML1Click()
+{
+    PainExportFlow(m_app.paths, m_app.dm, m_app.messages, *m_app.files, this).run();
 }
 
 void TMainForm::Biztonsgimentsksztse1Click(int tag)

@@ -46,7 +46,8 @@ public:
     void CsoportosnyomtatsaGyjtbl1Click();   // batch printing from the collector
     // Export by the item's tag: 1 the tab-separated file, 2 a copy of the order file.
     void AdatbzisExportls1Click(const QAction& item);
-    void Adatbzisinportlsa1Click(); // import wizard, then the import
+    void Adatbzisinportlsa1Click();     // import wizard, then the import
+    void GyjtexportlsabankiXML1Click(); // the collector as the netbank's batch file
 
     // Backups: tag 5 makes a set, tag 6 restores one.
     void Biztonsgimentsksztse1Click(int tag);

@@ -162,7 +162,11 @@ bool TDM::AppendCurrentOrder(TOrderRecord& order, int& utolsoBizSzam)
 
 void TDM::LoadCurrentOrder(TOrderRecord& order) const
 {
-    const MemTable& t = MTable;
+    loadOrderRow(MTable, order);
+}
+
+void loadOrderRow(const MemTable& t, TOrderRecord& order)
+{
     auto text = [&](const char* name) {
         const QString field = QString::fromLatin1(name);
         return cutTo(t.asText(field), TOrderRecord::capacity(field));

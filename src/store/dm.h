@@ -63,3 +63,6 @@ private:
     Paths m_paths;
     QString m_error;
 };
+
+// Copies the current row of an order table into order, as TDM::LoadCurrentOrder does.
+void loadOrderRow(const MemTable& orders, TOrderRecord& order);

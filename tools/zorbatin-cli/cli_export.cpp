@@ -1,15 +1,20 @@
-// zorbatin-cli export: the main menu's export into a tab-separated file, without a screen.
+// zorbatin-cli export and export-xml: the main menu's exports into a tab-separated file and
+// into the netbank's batch file, without a screen.
 
 #include "cli.h"
 
 #include "exchange/backup.h"
 #include "exchange/exportfile.h"
+#include "exchange/painexport.h"
+#include "platform/dates.h"
+#include "platform/safefile.h"
 #include "store/table.h"
 #include "store/tablestream.h"
 
 namespace {
 
 const char kExportUsage[] = "export ORDERS.DB OUT";
+const char kExportXmlUsage[] = "export-xml ORDERS.DB OUT [--all]";
 
 // The message box's line breaks as the terminal's.
 QString lines(QString text)
@@ -34,6 +39,39 @@ int exportCommand(const QStringList& args)
     return 0;
 }
 
+// The collector (or every order) as the menu's batch file; the orders left out are named on
+// standard error. The table itself is not changed: marking uploaded orders is the user's call.
+int exportXmlCommand(const QStringList& args)
+{
+    QStringList words = args;
+    const bool all = words.removeAll(QStringLiteral("--all")) > 0;
+    if (words.size() != 2 || words[0].startsWith(QLatin1String("--")) ||
+        words[1].startsWith(QLatin1String("--")))
+        return cliUsage(kExportXmlUsage);
+    const QString& orders = words[0];
+    const QString& target = words[1];
+    if (sameFile(target, orders))
+        return cliFail(lines(exportOverDataFileText(target)));
+    MemTable table;
+    QString error;
+    if (!TableStream::loadFile(table, orders, &error))
+        return cliFail(error);
+    const std::vector<PainOrder> chosen = painOrders(table, all);
+    if (chosen.empty())
+        return cliFail(all ? QStringLiteral("A táblában nincs megbízás, így nincs mit exportálni!")
+                           : QStringLiteral("A Gyűjtő üres, így nincs mit exportálni!"));
+    const PainDocument doc = painDocument(chosen, Dates::systemNow());
+    if (!doc.leftOut.isEmpty())
+        cliFail(lines(painLeftOutText(doc.leftOut)));
+    if (doc.count() == 0)
+        return cliFail(QStringLiteral("Nincs az állományba írható megbízás, az állomány nem "
+                                      "készült el."));
+    if (!writeFileSafely(target, doc.xml, &error))
+        return cliFail(lines(exportFailedText(target, error)));
+    return 0;
+}
+
 CliRegistration reg({"export", kExportUsage, &exportCommand});
+CliRegistration regXml({"export-xml", kExportXmlUsage, &exportXmlCommand});
 
 } // namespace
