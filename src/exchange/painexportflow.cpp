@@ -56,7 +56,8 @@ void PainExportFlow::run()
         return;
     }
     const QString chosen = m_files.getSaveFileName(m_parent, caption(), QString(),
-                                                   QStringLiteral("Banki XML állomány (*.xml)"));
+                                                   QStringLiteral("Banki XML állomány (*.xml)"),
+                                                   QStringLiteral("xml"));
     if (chosen.isEmpty())
         return;
     if (isLiveDataFile(chosen, m_paths)) {

@@ -12,9 +12,10 @@ class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     // The chosen file, or empty when the user cancels. An existing file is chosen only after
-    // the dialog's overwrite question.
+    // the dialog's overwrite question. A name typed without an extension gets defaultSuffix
+    // ("xml"), when given, before that question is asked.
     virtual QString getSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
-                                    const QString& filter) = 0;
+                                    const QString& filter, const QString& defaultSuffix = {}) = 0;
     // The chosen existing file, or empty when the user cancels.
     virtual QString getOpenFileName(QWidget* parent, const QString& title, const QString& folder,
                                     const QString& filter) = 0;
@@ -23,7 +24,7 @@ public:
 class QtFileDialogs final : public FileDialogs {
 public:
     QString getSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
-                            const QString& filter) override;
+                            const QString& filter, const QString& defaultSuffix = {}) override;
     QString getOpenFileName(QWidget* parent, const QString& title, const QString& folder,
                             const QString& filter) override;
 };
@@ -38,10 +39,15 @@ public:
         QString filter;
     };
 
+    // A scripted name without an extension gets defaultSuffix, as the real dialog does.
     QString getSaveFileName(QWidget*, const QString& title, const QString& suggested,
-                            const QString& filter) override
+                            const QString& filter, const QString& defaultSuffix = {}) override
     {
-        return answer({true, title, suggested, filter});
+        const QString chosen = answer({true, title, suggested, filter});
+        if (chosen.isEmpty() || defaultSuffix.isEmpty() ||
+            chosen.section(QLatin1Char('/'), -1).contains(QLatin1Char('.')))
+            return chosen;
+        return chosen + QLatin1Char('.') + defaultSuffix;
     }
     QString getOpenFileName(QWidget*, const QString& title, const QString& folder,
                             const QString& filter) override

@@ -104,9 +104,9 @@ void TNyomtKepForm::showPage()
 
 void TNyomtKepForm::PdfMentesBTNClick()
 {
-    const QString file = m_files.getSaveFileName(this, QStringLiteral("Nyomtatási kép mentése"),
-                                                 QStringLiteral("nyomtatasi_kep.pdf"),
-                                                 QStringLiteral("PDF állomány (*.pdf)"));
+    const QString file = m_files.getSaveFileName(
+        this, QStringLiteral("Nyomtatási kép mentése"), QStringLiteral("nyomtatasi_kep.pdf"),
+        QStringLiteral("PDF állomány (*.pdf)"), QStringLiteral("pdf"));
     if (file.isEmpty())
         return;
     QString error;

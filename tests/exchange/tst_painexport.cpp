@@ -627,8 +627,9 @@ void TestPainExport::menuMarksWrittenOrders()
     TempProgramFolder folder;
     Run run(folder.paths());
     QVERIFY(run.start(folder, rows));
+    // The name is typed without its extension; the dialog adds ".xml".
     const QString target = folder.path(QStringLiteral("netbank.xml"));
-    run.files->answers = {target};
+    run.files->answers = {folder.path(QStringLiteral("netbank"))};
     run.messages.expect(QStringLiteral("Bizonylatszám: 777"), Messages::Ok);
     run.messages.expect(QStringLiteral("Az állomány elkészült"),
                         uploaded ? Messages::Yes : Messages::No);
