@@ -1,25 +1,12 @@
 #include "entry/accountcombobox.h"
 
 #include "banking/account.h"
+#include "entry/textcolour.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWheelEvent>
-
-namespace {
-
-const QColor kGreen(0x00, 0x80, 0x00);
-const QColor kRed(0xFF, 0x00, 0x00);
-
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    widget->setPalette(p);
-}
-
-} // namespace
 
 TAccountComboBox::TAccountComboBox(QWidget* parent) : QComboBox(parent)
 {

@@ -6,6 +6,7 @@
 #include "entry/fieldwidth.h"
 #include "entry/jogcimkodform.h"
 #include "entry/partylookup.h"
+#include "entry/textcolour.h"
 #include "platform/dates.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
@@ -31,20 +32,10 @@
 
 namespace {
 
-const QColor kGreen(0x00, 0x80, 0x00);
-const QColor kRed(0xFF, 0x00, 0x00);
-const QColor kNavy(0x00, 0x00, 0x80);
 const QColor kGrey(0x80, 0x80, 0x80);
 
 const QString kMismatchHint =
     QStringLiteral("A megadott alapadatokban e kiválasztott névhez más számlaszám tartozik!");
-
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    widget->setPalette(p);
-}
 
 void setBold(QWidget* widget)
 {

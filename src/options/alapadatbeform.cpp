@@ -3,6 +3,7 @@
 #include "entry/accountcombobox.h"
 #include "entry/entryrules.h"
 #include "entry/fieldwidth.h"
+#include "entry/textcolour.h"
 #include "options/partyrules.h"
 #include "platform/messages.h"
 #include "settings/listfile.h"
@@ -18,15 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kGreen(0x00, 0x80, 0x00);
-
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    widget->setPalette(p);
-}
 
 QLabel* greenLabel(const QString& text, QWidget* parent)
 {
