@@ -6,6 +6,7 @@
 #include "platform/desktop.h"
 #include "store/tablestream.h"
 
+#include "clirun.h"
 #include "scriptedmessages.h"
 #include "searchfixture.h"
 #include "tempprogramfolder.h"
@@ -13,31 +14,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 
 using namespace searchfixture;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("ZORBATIN_CLI"), args);
-    Run r;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
 
 QList<int> idsOf(const QByteArray& json)
 {
@@ -115,7 +96,7 @@ void TestFindCli::visitsWhatTheDialogVisits()
     QFETCH(bool, descending);
     QFETCH(QList<int>, ids);
 
-    const Run r = cli(QStringList{QStringLiteral("find"), m_file, text} + options);
+    const CliRun r = runCli(QStringList{QStringLiteral("find"), m_file, text} + options);
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QVERIFY(r.err.isEmpty());
     QVERIFY(r.out.endsWith("]\n"));
@@ -157,7 +138,7 @@ void TestFindCli::wrongCalls()
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     args.replaceInStrings(QStringLiteral("@"), m_file);
-    const Run r = cli(QStringList{QStringLiteral("find")} + args);
+    const CliRun r = runCli(QStringList{QStringLiteral("find")} + args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY(r.out.isEmpty());
     QVERIFY(!r.err.isEmpty());

@@ -3,6 +3,7 @@
 
 #include "app/mainform.h"
 #include "app/zorbatin.h"
+#include "clirun.h"
 #include "exchange/backup.h"
 #include "exchange/exportfile.h"
 #include "platform/desktop.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -180,25 +180,6 @@ struct Run {
     Zorbatin app;
     std::unique_ptr<TMainForm> form;
 };
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("ZORBATIN_CLI"), args);
-    CliRun r;
-    if (!p.waitForStarted() || !p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
 
 } // namespace
 
@@ -653,7 +634,7 @@ void TestExport::cliExport()
     const QByteArray before = readFile(orders);
     const QString out = dir.filePath(target);
 
-    const CliRun run = cli({QStringLiteral("export"), orders, out});
+    const CliRun run = runCli({QStringLiteral("export"), orders, out});
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(QString::fromUtf8(run.err).contains(error), run.err.constData());
@@ -669,7 +650,7 @@ void TestExport::cliWrongCall()
 {
     if (qEnvironmentVariable("ZORBATIN_CLI").isEmpty())
         QSKIP("zorbatin-cli not available (ZORBATIN_CLI)");
-    const CliRun run = cli({QStringLiteral("export"), QStringLiteral("ORDERS.DB")});
+    const CliRun run = runCli({QStringLiteral("export"), QStringLiteral("ORDERS.DB")});
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains("export ORDERS.DB OUT"));
 }

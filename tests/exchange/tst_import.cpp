@@ -3,6 +3,7 @@
 
 #include "app/mainform.h"
 #include "app/zorbatin.h"
+#include "clirun.h"
 #include "exchange/adatimportform.h"
 #include "exchange/import.h"
 #include "exchange/importreader.h"
@@ -20,7 +21,6 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -73,25 +73,6 @@ QByteArray exportLine(const QStringList& values)
     for (const QString& v : values)
         line += '"' + encodeWindows1250(v) + "\"\t";
     return line + "\r\n";
-}
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("ZORBATIN_CLI"), args);
-    CliRun r;
-    if (!p.waitForStarted() || !p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
 }
 
 } // namespace
@@ -650,7 +631,7 @@ void TestImport::cliImport()
     QStringList args = {QStringLiteral("import"), kind, table, file};
     if (printed)
         args.append(QStringLiteral("--printed"));
-    const CliRun r = cli(args);
+    const CliRun r = runCli(args);
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("2\n"));
 
@@ -673,7 +654,7 @@ void TestImport::cliImport()
     if (orders) {
         const QString bad =
             s.writeImport(exportLine({"d", "b", "n", "1", "j", "2", "3", "e", "s", "x"}));
-        const CliRun b = cli({QStringLiteral("import"), kind, table, bad});
+        const CliRun b = runCli({QStringLiteral("import"), kind, table, bad});
         QCOMPARE(b.exitCode, 1);
         QVERIFY(b.err.contains("\"x\""));
         QVERIFY(b.err.contains("KozlHIVSZ"));
@@ -701,7 +682,7 @@ void TestImport::cliWrongCalls()
         QSKIP("zorbatin-cli not available (ZORBATIN_CLI)");
     TempProgramFolder folder;
     QDir::setCurrent(folder.path(QString()));
-    const CliRun r = cli(QStringList{QStringLiteral("import")} + args);
+    const CliRun r = runCli(QStringList{QStringLiteral("import")} + args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY(!r.err.isEmpty());
 }

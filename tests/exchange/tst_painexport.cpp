@@ -5,6 +5,7 @@
 #include "app/mainform.h"
 #include "app/zorbatin.h"
 #include "banking/account.h"
+#include "clirun.h"
 #include "exchange/exportfile.h"
 #include "exchange/painexport.h"
 #include "exchange/painexportflow.h"
@@ -273,23 +274,6 @@ struct Run {
 
 const QString kQuestionEnd =
     QStringLiteral("\r\rA netbankba feltöltött megbízások kikerülhetnek a gyűjtőből?");
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray err;
-};
-
-CliRun cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("ZORBATIN_CLI"), args);
-    CliRun r;
-    if (!p.waitForStarted() || !p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.err = p.readAllStandardError();
-    return r;
-}
 
 } // namespace
 
@@ -789,7 +773,7 @@ void TestPainExport::cliExportXml()
 
     args.replaceInStrings(QRegularExpression(QStringLiteral("^DB$")), db);
     args.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), target);
-    const CliRun r = cli(QStringList{QStringLiteral("export-xml")} + args);
+    const CliRun r = runCli(QStringList{QStringLiteral("export-xml")} + args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(r.err).contains(stderr), r.err.constData());
     QCOMPARE(readFile(db), before);

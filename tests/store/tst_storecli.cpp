@@ -1,5 +1,6 @@
 // zorbatin-cli's table commands: create, dump, write, count, add-order.
 
+#include "clirun.h"
 #include "streambuilder.h"
 #include "tempprogramfolder.h"
 #include "writelimits.h"
@@ -20,33 +21,6 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
-
-namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run cli(const QStringList& args, const QByteArray& input = {})
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("ZORBATIN_CLI"), args);
-    Run r;
-    if (!p.waitForStarted())
-        return r;
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-} // namespace
 
 class TestStoreCli : public QObject {
     Q_OBJECT
@@ -89,7 +63,7 @@ void TestStoreCli::createWritesWhatTheProgramCreates()
     QVERIFY(dm.CreatePartyTable());
     for (const char* kind : {"orders", "parties"}) {
         const QString file = folder.path(QStringLiteral("uj/%1.DB").arg(QLatin1String(kind)));
-        const Run r = cli({QStringLiteral("create"), QLatin1String(kind), file});
+        const CliRun r = runCli({QStringLiteral("create"), QLatin1String(kind), file});
         QCOMPARE(r.exitCode, 0);
         const QString made = QLatin1String(kind) == QLatin1String("orders")
                                  ? QStringLiteral("DB/MEGBIZAS.DB")
@@ -130,7 +104,7 @@ void TestStoreCli::createRefusesExistingFile()
     const QString file = folder.path(QStringLiteral("x.DB"));
     QVERIFY(folder.writeFile(QStringLiteral("x.DB"), content));
     for (const char* kind : {"orders", "parties"}) {
-        const Run r = cli({QStringLiteral("create"), QLatin1String(kind), file});
+        const CliRun r = runCli({QStringLiteral("create"), QLatin1String(kind), file});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(QString::fromUtf8(r.err),
                  QStringLiteral("A(z) %1 fájl már létezik; felülírni csak a --force "
@@ -141,7 +115,7 @@ void TestStoreCli::createRefusesExistingFile()
     }
 
     forced.replaceInStrings(QStringLiteral("@"), file);
-    QCOMPARE(cli(forced).exitCode, 0);
+    QCOMPARE(runCli(forced).exitCode, 0);
     TDM dm(folder.paths());
     QVERIFY(dm.CreateOrderTable());
     QCOMPARE(folder.readFile(QStringLiteral("x.DB")),
@@ -163,7 +137,7 @@ void TestStoreCli::dumpShowsEveryValueKind()
         {200, QStringLiteral("a\"b\\c"), QStringLiteral("Őrség\tKft."), false, 0.1}, 1));
     const QString file = folder.path(QStringLiteral("t.DB"));
     QVERIFY(TableStream::saveFile(t, file));
-    const Run r = cli({QStringLiteral("dump"), file});
+    const CliRun r = runCli({QStringLiteral("dump"), file});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(
         QString::fromUtf8(r.out),
@@ -187,7 +161,7 @@ void TestStoreCli::dumpReportsOldRevision()
     b.begin().integer(1).integer(1).end();
     b.begin().begin().integer(0).shortText("K\xe1r").end().end(); // Windows-1250 á
     QVERIFY(folder.writeFile(QStringLiteral("old.DB"), b.bytes));
-    const Run r = cli({QStringLiteral("dump"), folder.path(QStringLiteral("old.DB"))});
+    const CliRun r = runCli({QStringLiteral("dump"), folder.path(QStringLiteral("old.DB"))});
     QCOMPARE(r.exitCode, 0);
     const QJsonObject json = QJsonDocument::fromJson(r.out).object();
     QCOMPARE(json.value(QLatin1String("revision")).toInt(), 230);
@@ -208,9 +182,9 @@ void TestStoreCli::writeThenDumpRoundTrips()
         "\"rows\": [{\"mark\": 0, \"values\": [0, 1, \"Kovács Kft.\", null, 40313.5]}, "
         "{\"mark\": 1, \"values\": [17, -40000, \"\", false, null]}]}\n";
     const QString file = folder.path(QStringLiteral("w.DB"));
-    Run r = cli({QStringLiteral("write"), file}, json);
+    CliRun r = runCli({QStringLiteral("write"), file}, json);
     QCOMPARE(r.exitCode, 0);
-    r = cli({QStringLiteral("dump"), file});
+    r = runCli({QStringLiteral("dump"), file});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, json);
     // Written as the program writes tables: the same bytes as a save of the same table.
@@ -219,7 +193,7 @@ void TestStoreCli::writeThenDumpRoundTrips()
     QByteArray again;
     QVERIFY(TableStream::write(t, &again));
     QCOMPARE(folder.readFile(QStringLiteral("w.DB")), again);
-    r = cli({QStringLiteral("count"), file});
+    r = runCli({QStringLiteral("count"), file});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("2\n"));
 }
@@ -267,7 +241,7 @@ void TestStoreCli::writeRefusesBadInput()
     QFETCH(QString, error);
     TempProgramFolder folder;
     QVERIFY(folder.writeFile(QStringLiteral("w.DB"), "eredeti"));
-    const Run r = cli({QStringLiteral("write"), folder.path(QStringLiteral("w.DB"))}, json);
+    const CliRun r = runCli({QStringLiteral("write"), folder.path(QStringLiteral("w.DB"))}, json);
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(QString::fromUtf8(r.err).startsWith(error), r.err.constData());
     QCOMPARE(folder.readFile(QStringLiteral("w.DB")), QByteArray("eredeti"));
@@ -277,12 +251,12 @@ void TestStoreCli::addOrderStoresANewOrder()
 {
     TempProgramFolder folder;
     const QString file = folder.paths().OrderFile;
-    QCOMPARE(cli({QStringLiteral("create"), QStringLiteral("orders"), file}).exitCode, 0);
+    QCOMPARE(runCli({QStringLiteral("create"), QStringLiteral("orders"), file}).exitCode, 0);
     const QByteArray order = R"({"MegbizKelt": "2010.05.15", "Atut_Nev": "Kovács Kft.",
         "Kozlemeny": "123456789012345678901234567890", "KozlHIVSZ": true, "NyomtPld": 1,
         "NyomtUtolso": 40313.5, "AtutTipus": 2, "ID": 99})";
-    QCOMPARE(cli({QStringLiteral("add-order"), file}, order).exitCode, 0);
-    QCOMPARE(cli({QStringLiteral("add-order"), file}, "{}").exitCode, 0);
+    QCOMPARE(runCli({QStringLiteral("add-order"), file}, order).exitCode, 0);
+    QCOMPARE(runCli({QStringLiteral("add-order"), file}, "{}").exitCode, 0);
 
     TDM dm(folder.paths());
     QVERIFY(dm.OpenOrderTable());
@@ -325,10 +299,10 @@ void TestStoreCli::addOrderCutsWholeCharacters()
     QFETCH(QString, stored);
     TempProgramFolder folder;
     const QString file = folder.paths().OrderFile;
-    QCOMPARE(cli({QStringLiteral("create"), QStringLiteral("orders"), file}).exitCode, 0);
+    QCOMPARE(runCli({QStringLiteral("create"), QStringLiteral("orders"), file}).exitCode, 0);
     const QByteArray order =
         QJsonDocument(QJsonObject{{QStringLiteral("Kozlemeny"), given}}).toJson();
-    QCOMPARE(cli({QStringLiteral("add-order"), file}, order).exitCode, 0);
+    QCOMPARE(runCli({QStringLiteral("add-order"), file}, order).exitCode, 0);
     TDM dm(folder.paths());
     QVERIFY(dm.OpenOrderTable());
     QCOMPARE(dm.MTable.asText(QStringLiteral("Kozlemeny")), stored);
@@ -338,12 +312,12 @@ void TestStoreCli::addOrderRefusesUnknownField()
 {
     TempProgramFolder folder;
     const QString file = folder.paths().OrderFile;
-    QCOMPARE(cli({QStringLiteral("create"), QStringLiteral("orders"), file}).exitCode, 0);
+    QCOMPARE(runCli({QStringLiteral("create"), QStringLiteral("orders"), file}).exitCode, 0);
     const QByteArray before = folder.readFile(QStringLiteral("DB/MEGBIZAS.DB"));
-    Run r = cli({QStringLiteral("add-order"), file}, R"({"Osszeg": "100"})");
+    CliRun r = runCli({QStringLiteral("add-order"), file}, R"({"Osszeg": "100"})");
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, QByteArray("Field 'Osszeg' not found\n"));
-    r = cli({QStringLiteral("add-order"), file}, R"({"NyomtPld": "1"})");
+    r = runCli({QStringLiteral("add-order"), file}, R"({"NyomtPld": "1"})");
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, QByteArray("Invalid value for field 'NyomtPld'\n"));
     QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), before);
@@ -354,24 +328,24 @@ void TestStoreCli::addOrderAfterTheLargestId()
     // An order table whose highest ID is the largest the file can hold, made by write.
     TempProgramFolder folder;
     const QString file = folder.paths().OrderFile;
-    QCOMPARE(cli({QStringLiteral("create"), QStringLiteral("orders"), file}).exitCode, 0);
-    Run r = cli({QStringLiteral("dump"), file});
+    QCOMPARE(runCli({QStringLiteral("create"), QStringLiteral("orders"), file}).exitCode, 0);
+    CliRun r = runCli({QStringLiteral("dump"), file});
     QJsonObject json = QJsonDocument::fromJson(r.out).object();
     QJsonArray values{2147483647};
     for (int f = 1; f < json.value(QLatin1String("fields")).toArray().size(); ++f)
         values.append(QJsonValue::Null);
     json.insert(QStringLiteral("rows"),
                 QJsonArray{QJsonObject{{QStringLiteral("mark"), 0}, {"values", values}}});
-    r = cli({QStringLiteral("write"), file}, QJsonDocument(json).toJson());
+    r = runCli({QStringLiteral("write"), file}, QJsonDocument(json).toJson());
     QCOMPARE(r.exitCode, 0);
     const QByteArray before = folder.readFile(QStringLiteral("DB/MEGBIZAS.DB"));
 
-    r = cli({QStringLiteral("add-order"), file}, R"({"Atut_Nev": "Kovács Kft."})");
+    r = runCli({QStringLiteral("add-order"), file}, R"({"Atut_Nev": "Kovács Kft."})");
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err,
              QByteArray("Field 'ID' has run out of numbers: no row can follow 2147483647\n"));
     QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), before);
-    r = cli({QStringLiteral("count"), file});
+    r = runCli({QStringLiteral("count"), file});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("1\n"));
 }
@@ -419,7 +393,7 @@ void TestStoreCli::fullDeviceFailsAndKeepsFile()
     QVERIFY(before.size() > 313); // more than an empty party table
 
     args.replaceInStrings(QStringLiteral("@"), file);
-    Run r;
+    CliRun r;
     {
         std::optional<FileSizeLimit> limit;
         if (tmpfs) {
@@ -428,7 +402,7 @@ void TestStoreCli::fullDeviceFailsAndKeepsFile()
             limit.emplace(100); // the command inherits it
             QVERIFY(limit->isActive());
         }
-        r = cli(args, R"({"Atut_Nev": "Nagy Bt."})");
+        r = runCli(args, R"({"Atut_Nev": "Nagy Bt."})");
     }
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(!r.err.trimmed().isEmpty(), "no error text");
@@ -467,7 +441,7 @@ void TestStoreCli::readRefusesWhatIsNoTableFile()
         path = what;
     }
     for (const char* command : {"count", "dump", "add-order"}) {
-        const Run r = cli({QLatin1String(command), path}, "{}");
+        const CliRun r = runCli({QLatin1String(command), path}, "{}");
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err, QByteArray("Stream read error\n"));
         QVERIFY(r.out.isEmpty());
@@ -516,7 +490,7 @@ void TestStoreCli::errorsAndWrongCalls()
         if (a == QLatin1String("@"))
             a = folder.path(QStringLiteral("x.DB"));
     }
-    const Run r = cli(args, "{}");
+    const CliRun r = runCli(args, "{}");
     QCOMPARE(r.exitCode, exitCode);
     if (!error.isEmpty())
         QCOMPARE(r.err, error);
@@ -534,8 +508,8 @@ void TestStoreCli::readsWithLittleMemory()
         QSKIP("prlimit (util-linux) is not installed");
     TempProgramFolder folder;
     const QString file = folder.paths().OrderFile;
-    QCOMPARE(cli({"create", "orders", file}).exitCode, 0);
-    QCOMPARE(cli({"add-order", file}, R"({"Atut_Nev": "Kiss"})").exitCode, 0);
+    QCOMPARE(runCli({"create", "orders", file}).exitCode, 0);
+    QCOMPARE(runCli({"add-order", file}, R"({"Atut_Nev": "Kiss"})").exitCode, 0);
 
     // A small table is read within a few hundred megabytes of address space, whatever the
     // largest table the reader accepts.

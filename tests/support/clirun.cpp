@@ -1,0 +1,20 @@
+#include "clirun.h"
+
+#include <QProcess>
+
+CliRun runCli(const QStringList& args, const QByteArray& input)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("ZORBATIN_CLI"), args);
+    CliRun r;
+    if (!p.waitForStarted())
+        return r;
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
