@@ -6,6 +6,7 @@
 #include "clirun.h"
 #include "exchange/backup.h"
 #include "exchange/exportfile.h"
+#include "ordertable.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
@@ -24,30 +25,6 @@
 #include <QTest>
 
 namespace {
-
-using Row = QVariantMap;
-
-// Appends each row (field name to value; fields not named stay null) to an open table.
-bool appendRows(MemTable& table, const QList<Row>& rows)
-{
-    for (const Row& row : rows) {
-        if (!table.append())
-            return false;
-        for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            if (!table.setValue(it.key(), it.value()))
-                return false;
-        }
-        if (!table.post())
-            return false;
-    }
-    return true;
-}
-
-bool makeOrderTable(MemTable& table, const QList<Row>& rows,
-                    const std::vector<FieldDef>& fields = orderTableFields())
-{
-    return table.setFields(fields) && table.open() && appendRows(table, rows);
-}
 
 // One line of the export file from its 14 values, already in Windows-1250.
 QByteArray line(const QList<QByteArray>& values)

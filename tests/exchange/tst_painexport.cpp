@@ -9,6 +9,7 @@
 #include "exchange/exportfile.h"
 #include "exchange/painexport.h"
 #include "exchange/painexportflow.h"
+#include "ordertable.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
@@ -34,8 +35,6 @@
 #include <optional>
 
 namespace {
-
-using Row = QVariantMap;
 
 const QString kPayerA = QStringLiteral("1177301611111018");         // 16 digits
 const QString kPayerB = QStringLiteral("109180010000011721150000"); // 24 digits
@@ -169,26 +168,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
         node = readDocument(xml, &problem_);                                                       \
         QVERIFY2(problem_.isEmpty(), qPrintable(problem_));                                        \
     } while (false)
-
-bool appendRows(MemTable& table, const QList<Row>& rows)
-{
-    for (const Row& row : rows) {
-        if (!table.append())
-            return false;
-        for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            if (!table.setValue(it.key(), it.value()))
-                return false;
-        }
-        if (!table.post())
-            return false;
-    }
-    return true;
-}
-
-bool makeOrderTable(MemTable& table, const QList<Row>& rows)
-{
-    return table.setFields(orderTableFields()) && table.open() && appendRows(table, rows);
-}
 
 // The i-th collected order: payers A and B by turns, every third without a value date,
 // its document number i.
