@@ -22,17 +22,24 @@ QString lines(QString text)
     return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// The order table an export reads; an export never writes over the table it reads.
+bool loadForExport(const QString& orders, const QString& target, MemTable& table, QString* error)
+{
+    if (sameFile(target, orders)) {
+        *error = lines(exportOverDataFileText(target));
+        return false;
+    }
+    return TableStream::loadFile(table, orders, error);
+}
+
 int exportCommand(const QStringList& args)
 {
     if (args.size() != 2)
         return cliUsage(kExportUsage);
-    const QString& orders = args[0];
     const QString& target = args[1];
-    if (sameFile(target, orders))
-        return cliFail(lines(exportOverDataFileText(target)));
     MemTable table;
     QString error;
-    if (!TableStream::loadFile(table, orders, &error))
+    if (!loadForExport(args[0], target, table, &error))
         return cliFail(error);
     if (!writeExportFile(table, target, &error))
         return cliFail(lines(exportFailedText(target, error)));
@@ -48,13 +55,10 @@ int exportXmlCommand(const QStringList& args)
     if (words.size() != 2 || words[0].startsWith(QLatin1String("--")) ||
         words[1].startsWith(QLatin1String("--")))
         return cliUsage(kExportXmlUsage);
-    const QString& orders = words[0];
     const QString& target = words[1];
-    if (sameFile(target, orders))
-        return cliFail(lines(exportOverDataFileText(target)));
     MemTable table;
     QString error;
-    if (!TableStream::loadFile(table, orders, &error))
+    if (!loadForExport(words[0], target, table, &error))
         return cliFail(error);
     const std::vector<PainOrder> chosen = painOrders(table, all);
     if (chosen.empty())
