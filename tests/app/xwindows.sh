@@ -10,6 +10,7 @@
 # temporary one, and the command-line companion that stores the order)
 # Exits 77 (skipped) when Xvfb, xdotool or xprop is missing.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 program_folder=$1
 cli=$2
@@ -35,14 +36,7 @@ fail() {
 }
 
 # ---- A private X server on a free display.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+zorbatin_start_xvfb "$work"
 screen_w=1280
 screen_h=1024
 

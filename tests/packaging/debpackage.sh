@@ -9,6 +9,7 @@
 # Exits 77 (skipped) when not run as root, when a tool is missing, or when a zorbatin package or
 # its folders are there already (they are not this test's to remove).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 build=$(cd "$1" && pwd)
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: installing a package needs root"; exit 77; }
@@ -73,14 +74,7 @@ files=$(dpkg -L zorbatin)
 [ -x /usr/bin/zorbatin ] || fail "no /usr/bin/zorbatin"
 
 # ---- Started on a private X server, as a user with a fresh home folder.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+zorbatin_start_xvfb "$work"
 data="$work/home/data/Zorbatin"
 mkdir -p "$work/home"
 (cd "$work/home" && exec env QT_QPA_PLATFORM=xcb \
