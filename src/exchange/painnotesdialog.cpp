@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -34,8 +35,12 @@ PainNotesDialog::PainNotesDialog(const QString& heading, const QList<PainNote>& 
     m_list->setHeaderLabels(headings);
     QList<QTreeWidgetItem*> rows;
     rows.reserve(notes.size());
-    for (const PainNote& n : notes)
-        rows.append(new QTreeWidgetItem(painNoteRow(n)));
+    constexpr int kAmount = 4;
+    for (const PainNote& n : notes) {
+        auto* row = new QTreeWidgetItem(painNoteRow(n));
+        row->setTextAlignment(kAmount, Qt::AlignRight | Qt::AlignVCenter);
+        rows.append(row);
+    }
     m_list->addTopLevelItems(rows);
     for (int c = 0; c < m_list->columnCount(); ++c)
         m_list->resizeColumnToContents(c);
@@ -50,8 +55,13 @@ PainNotesDialog::PainNotesDialog(const QString& heading, const QList<PainNote>& 
     layout->addWidget(m_list, 1);
     layout->addWidget(buttons);
 
-    // However many rows, the window stays within the screen; the list scrolls.
+    // Wide enough for every column, the reason last among them, where the screen allows; however
+    // many rows, the window stays within the screen and the list scrolls.
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-    resize(qMin(960, room.width() * 9 / 10), qMin(520, room.height() * 8 / 10));
+    const QMargins margins = layout->contentsMargins();
+    const int wanted = m_list->header()->length() + 2 * m_list->frameWidth() +
+                       m_list->verticalScrollBar()->sizeHint().width() + margins.left() +
+                       margins.right();
+    resize(qMin(qMax(480, wanted), room.width() * 9 / 10), qMin(520, room.height() * 8 / 10));
 }
