@@ -645,7 +645,9 @@ void TMainForm::AdatbzisExportls1Click(const QAction& item)
 
 void TMainForm::GyjtexportlsabankiXML1Click()
 {
-    PainExportFlow(m_app.paths, m_app.dm, m_app.messages, *m_app.files, this).run();
+    PainExportFlow flow(m_app.paths, m_app.dm, m_app.messages, *m_app.files, m_app.dialogs, this);
+    flow.setClock(m_app.clock);
+    flow.run();
 }
 
 void TMainForm::Biztonsgimentsksztse1Click(int tag)

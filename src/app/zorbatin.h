@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dates.h"
 #include "platform/folderlock.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -38,6 +39,7 @@ struct Zorbatin {
     std::unique_ptr<FontChooser> fonts;    // the real font dialog; tests may put in another
     std::unique_ptr<FileDialogs> files;    // the real file dialogs; tests may put in others
     std::function<SystemFacts()> systemFacts = readSystemFacts; // tests give fixed facts
+    Dates::Clock clock = Dates::systemNow;                      // tests give a fixed moment
 };
 
 // The program's version, as the about box and the system information show it.

@@ -88,7 +88,7 @@ QString FormatAccountNumber(const QString& account)
 
 QString accountIban(const QString& digits)
 {
-    if (!hasAccountLength(digits))
+    if (!accountCheckDigitsValid(digits))
         return {};
     const QString bban = digits.leftJustified(24, QLatin1Char('0'));
     // Mod 97 of the BBAN followed by "HU00" with the letters as numbers (H = 17, U = 30),

@@ -29,7 +29,9 @@ QString accountDisplay(const QString& digits);
 QString FormatAccountNumber(const QString& account);
 
 // The IBAN in its electronic form, without blanks: "HU", two ISO 7064 mod 97-10 check digits and
-// the 24 digits (a 16-digit number gets eight zeros). Empty unless there are 16 or 24 digits.
+// the 24 digits (a 16-digit number gets eight zeros). Empty unless the number is valid (see
+// accountCheckDigitsValid): the IBAN's own check digits would make a mistyped number look
+// right, and the bank's check could no longer catch it.
 QString accountIban(const QString& digits);
 
 // An IBAN in groups of four joined by blanks: "HU42 1177 3016 1111 1018 0000 0000".

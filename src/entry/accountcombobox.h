@@ -31,7 +31,7 @@ void writeBackCleaned(QLineEdit* edit, const QString& before, const QString& aft
 
 // The labels that go with an account field: its display form (green when the number has the
 // length of an account, red otherwise), a red mark beside the field while a check digit is
-// wrong, and the IBAN under it.
+// wrong, and the IBAN under it (none while a check digit is wrong).
 struct AccountLabels {
     QLabel* display;
     QLabel* checkDigitMark;

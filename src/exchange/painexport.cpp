@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace {
 
 const QString kNamespace = QStringLiteral("urn:iso:std:iso:20022:tech:xsd:pain.001.001.03");
@@ -92,13 +94,33 @@ struct Block {
     qint64 sum = 0;
 };
 
-QString leftOutLine(const TOrderRecord& o, const QString& reason)
+// A text on one line: control characters (line breaks, tabs) become blanks, blanks run together.
+QString oneLine(const QString& text)
 {
-    const QString document =
-        o.BizonylatSz.trimmed().isEmpty() ? QStringLiteral("(nincs)") : o.BizonylatSz.trimmed();
-    // The amount and its unit stay on one line of the message.
-    return QStringLiteral("Bizonylatszám: %1; kedvezményezett: %2; összeg: %3\u00A0Ft — %4")
-        .arg(document, o.Jogos_nev.trimmed(), o.OSSZEG.trimmed(), reason);
+    QString line = text;
+    for (QChar& c : line) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return line.simplified();
+}
+
+// An account as the list shows it: in groups of eight when it is a number, else as stored.
+QString accountShown(const QString& account)
+{
+    const QString digits = accountDigits(account);
+    return digits.isEmpty() ? oneLine(account) : accountDisplay(digits);
+}
+
+// Why an account cannot go into the file, or empty when it can.
+QString accountFault(const QString& account, const QString& whose)
+{
+    const QString digits = accountDigits(account);
+    if (!isAccountLength(digits.size())) // empty when not all digits
+        return QStringLiteral("Kimaradt: %1 számlaszáma nem 16 vagy 24 számjegyű").arg(whose);
+    if (!accountCheckDigitsValid(digits))
+        return QStringLiteral("Kimaradt: %1 számlaszámában hibás az ellenőrző számjegy").arg(whose);
+    return {};
 }
 
 void writeName(QXmlStreamWriter& xml, const QString& element, const QString& name)
@@ -153,7 +175,8 @@ std::vector<PainOrder> painOrders(MemTable& orders, bool everyOrder)
 QDate painExecutionDate(const TOrderRecord& order, const QDateTime& created)
 {
     const QDate value = QDate::fromString(order.ErtekNap.trimmed(), Dates::format());
-    return value.isValid() ? value : created.date().addDays(1);
+    // A day gone by is no date a bank executes on: it would refuse the order or the file.
+    return value.isValid() && value >= created.date() ? value : created.date().addDays(1);
 }
 
 PainDocument painDocument(const std::vector<PainOrder>& orders, const QDateTime& created)
@@ -161,21 +184,42 @@ PainDocument painDocument(const std::vector<PainOrder>& orders, const QDateTime&
     PainDocument doc;
     std::vector<Transfer> transfers;
     transfers.reserve(orders.size());
+    const auto note = [&doc](const TOrderRecord& o, const QString& account, const QString& reason,
+                             bool leftOut) {
+        doc.notes.append({o, account, reason, leftOut});
+    };
     for (const PainOrder& o : orders) {
-        Transfer t{&o, accountIban(accountDigits(o.order.Atut_SzlaSz)),
-                   accountIban(accountDigits(o.order.Jogos_SzlaSz)), forints(o.order.OSSZEG),
-                   painExecutionDate(o.order, created)};
-        if (t.payerIban.isEmpty())
-            doc.leftOut.append(leftOutLine(
-                o.order, QStringLiteral("a fizető fél számlaszáma nem 16 vagy 24 számjegyű")));
-        else if (t.payeeIban.isEmpty())
-            doc.leftOut.append(leftOutLine(
-                o.order, QStringLiteral("a kedvezményezett számlaszáma nem 16 vagy 24 számjegyű")));
-        else if (t.amount <= 0)
-            doc.leftOut.append(
-                leftOutLine(o.order, QStringLiteral("az összeg nem nullánál nagyobb egész szám")));
-        else
-            transfers.push_back(t);
+        const TOrderRecord& r = o.order;
+        const QString payerFault = accountFault(r.Atut_SzlaSz, QStringLiteral("a fizető fél"));
+        const QString payeeFault =
+            accountFault(r.Jogos_SzlaSz, QStringLiteral("a kedvezményezett"));
+        const qint64 amount = forints(r.OSSZEG);
+        if (!payerFault.isEmpty()) {
+            note(r, r.Atut_SzlaSz, payerFault, true);
+            continue;
+        }
+        if (!payeeFault.isEmpty()) {
+            note(r, r.Jogos_SzlaSz, payeeFault, true);
+            continue;
+        }
+        if (amount <= 0) {
+            note(r, r.Jogos_SzlaSz,
+                 QStringLiteral("Kimaradt: az összeg nem nullánál nagyobb egész szám"), true);
+            continue;
+        }
+        const QDate date = painExecutionDate(r, created);
+        const QString value = r.ErtekNap.trimmed();
+        const QDate own = QDate::fromString(value, Dates::format());
+        // An empty value date means "the next day" by the form's own rule; any other date that
+        // is not kept is named, so that the user sees which orders move.
+        if (!value.isEmpty() && own != date)
+            note(r, r.Jogos_SzlaSz,
+                 QStringLiteral("Teljesítési nap: %1 (az értéknap %2)")
+                     .arg(Dates::toText(date), own.isValid() ? QStringLiteral("elmúlt")
+                                                             : QStringLiteral("nem valódi dátum")),
+                 false);
+        transfers.push_back({&o, accountIban(accountDigits(r.Atut_SzlaSz)),
+                             accountIban(accountDigits(r.Jogos_SzlaSz)), amount, date});
     }
     if (transfers.empty())
         return doc;
@@ -265,9 +309,43 @@ PainDocument painDocument(const std::vector<PainOrder>& orders, const QDateTime&
     return doc;
 }
 
-QString painLeftOutText(const QStringList& leftOut)
+QString painNotesSummary(const QList<PainNote>& notes)
 {
-    return QStringLiteral("Az alábbi megbízások nem kerültek az állományba, a gyűjtőben "
-                          "maradnak:\r\r") +
-           leftOut.join(QLatin1Char('\r'));
+    const auto left =
+        std::count_if(notes.cbegin(), notes.cend(), [](const PainNote& n) { return n.leftOut; });
+    const auto moved = notes.size() - left;
+    QStringList told;
+    if (left > 0)
+        told.append(QStringLiteral("%1 megbízás nem került az állományba, ezek a gyűjtőben "
+                                   "maradnak.")
+                        .arg(left));
+    if (moved > 0)
+        told.append(QStringLiteral("%1 megbízás értéknapja elmúlt vagy nem valódi dátum, ezek "
+                                   "teljesítési napja az állomány készítését követő nap.")
+                        .arg(moved));
+    return told.join(QLatin1Char(' '));
+}
+
+QStringList painNoteHeadings()
+{
+    return {QStringLiteral("Bizonylatszám"),
+            QStringLiteral("Fizető fél"),
+            QStringLiteral("Kedvezményezett"),
+            QStringLiteral("Számlaszám"),
+            QStringLiteral("Összeg (Ft)"),
+            QStringLiteral("Értéknap"),
+            QStringLiteral("Ok")};
+}
+
+QStringList painNoteRow(const PainNote& note)
+{
+    const TOrderRecord& o = note.order;
+    const QString document = oneLine(o.BizonylatSz);
+    return {document.isEmpty() ? QStringLiteral("(nincs)") : document,
+            oneLine(o.Atut_Nev),
+            oneLine(o.Jogos_nev),
+            accountShown(note.account),
+            oneLine(o.OSSZEG),
+            oneLine(o.ErtekNap),
+            note.reason};
 }

@@ -27,22 +27,37 @@ struct PainOrder {
 // gives none.
 std::vector<PainOrder> painOrders(MemTable& orders, bool everyOrder);
 
+// An order the user is told about: one left out of the file, or one written with an execution
+// date other than its value date.
+struct PainNote {
+    TOrderRecord order;
+    QString account; // the account the note is about: the faulty one, else the beneficiary's
+    QString reason;
+    bool leftOut = false;
+};
+
 struct PainDocument {
     QByteArray xml;        // empty when no order could be written
     QList<qint64> written; // the IDs of the orders in the file, in its order
-    // One line per order left out: its document number, beneficiary and amount, and why.
-    QStringList leftOut;
+    QList<PainNote> notes; // in the orders' order
     int count() const { return int(written.size()); }
 };
 
 // The document of the orders, created at the moment given (local time). An order is left out
-// when the payer's or the beneficiary's account is not 16 or 24 digits, or its amount is not a
-// whole number of forints above zero: the bank would refuse the whole file for it.
+// when the payer's or the beneficiary's account is not 16 or 24 digits or fails its check
+// digits, or its amount is not a whole number of forints above zero: the bank would refuse the
+// whole file for it, and an IBAN made of a mistyped number would send the money elsewhere.
 PainDocument painDocument(const std::vector<PainOrder>& orders, const QDateTime& created);
 
-// The requested execution date of an order: its value date, or the day after the file's
-// creation when the value date is empty or not a date.
+// The requested execution date of an order: its value date when that is the creation's day or
+// later, otherwise (empty, not a date, or a day gone by) the day after the file's creation.
 QDate painExecutionDate(const TOrderRecord& order, const QDateTime& created);
 
-// What the user is told about the orders left out ('\r' a line break).
-QString painLeftOutText(const QStringList& leftOut);
+// What the notes are about, in a sentence or two.
+QString painNotesSummary(const QList<PainNote>& notes);
+
+// The columns of the list of notes, and a note's row under them: document number ("(nincs)"
+// when there is none), payer, beneficiary, account, amount, value date, reason. The list window
+// and zorbatin-cli show these same rows; no text holds a line break or a tab.
+QStringList painNoteHeadings();
+QStringList painNoteRow(const PainNote& note);

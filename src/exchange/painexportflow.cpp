@@ -2,7 +2,8 @@
 
 #include "exchange/backup.h"
 #include "exchange/exportfile.h"
-#include "exchange/painexport.h"
+#include "exchange/painnotesdialog.h"
+#include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
 #include "platform/messages.h"
 #include "platform/safefile.h"
@@ -20,8 +21,9 @@ const QString kNyomtPld = QStringLiteral("NyomtPld");
 } // namespace
 
 PainExportFlow::PainExportFlow(const Paths& paths, TDM& dm, Messages& messages, FileDialogs& files,
-                               QWidget* parent)
-    : m_paths(paths), m_dm(dm), m_messages(messages), m_files(files), m_parent(parent)
+                               DialogRunner& dialogs, QWidget* parent)
+    : m_paths(paths), m_dm(dm), m_messages(messages), m_files(files), m_dialogs(dialogs),
+      m_parent(parent)
 {
 }
 
@@ -48,11 +50,10 @@ void PainExportFlow::run()
     }
     const PainDocument doc = painDocument(orders, m_clock());
     if (doc.count() == 0) {
-        m_messages.show(kCaption,
-                        painLeftOutText(doc.leftOut) +
-                            QStringLiteral("\r\rMás megbízás nincs a gyűjtőben, így az állomány "
-                                           "nem készült el."),
-                        Messages::Icon::Warning);
+        showNotes(QStringLiteral("Egyik megbízás sem írható az állományba, így az állomány nem "
+                                 "készült el. ") +
+                      painNotesSummary(doc.notes),
+                  doc.notes);
         return;
     }
     const QString chosen = m_files.getSaveFileName(m_parent, caption(), QString(),
@@ -69,18 +70,28 @@ void PainExportFlow::run()
         m_messages.error(QStringLiteral("HIBA"), exportFailedText(chosen, error));
         return;
     }
-    if (!doc.leftOut.isEmpty())
-        m_messages.show(kCaption, painLeftOutText(doc.leftOut), Messages::Icon::Warning);
-    if (!m_messages.askYesNo(kCaption, QStringLiteral("Az állomány elkészült: ") +
-                                           QDir::toNativeSeparators(chosen) +
-                                           QStringLiteral("\r\rA netbankba feltöltött megbízások "
-                                                          "kikerülhetnek a gyűjtőből?")))
+    if (!doc.notes.isEmpty())
+        showNotes(QStringLiteral("Az állomány elkészült. ") + painNotesSummary(doc.notes),
+                  doc.notes);
+    // The file is only written yet, not uploaded: Enter must not take the orders out.
+    if (!m_messages.askYesNo(kCaption,
+                             QStringLiteral("Az állomány elkészült: ") +
+                                 QDir::toNativeSeparators(chosen) +
+                                 QStringLiteral("\r\rA netbankba feltöltött megbízások "
+                                                "kikerülhetnek a gyűjtőből?"),
+                             Messages::Icon::Question, Messages::No))
         return;
     if (!markUploaded(doc.written, &error))
         m_messages.error(kCaption,
                          QStringLiteral("A netbankba feltöltött megbízások jelölését nem sikerült "
                                         "a nyilvántartásba (MEGBIZAS.DB) menteni.\r") +
                              error);
+}
+
+void PainExportFlow::showNotes(const QString& heading, const QList<PainNote>& notes)
+{
+    PainNotesDialog dialog(heading, notes, m_parent);
+    m_dialogs.exec(dialog);
 }
 
 bool PainExportFlow::markUploaded(const QList<qint64>& written, QString* error)

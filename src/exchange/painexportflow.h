@@ -1,10 +1,12 @@
 #pragma once
 
+#include "exchange/painexport.h"
 #include "platform/dates.h"
 #include "platform/paths.h"
 
 #include <QString>
 
+class DialogRunner;
 class FileDialogs;
 class Messages;
 class QWidget;
@@ -12,11 +14,12 @@ class TDM;
 
 // The menu command that hands the collector to the netbank: its orders written into a
 // pain.001 batch file where the user chooses, then, if the user says they were uploaded, the
-// written orders leave the collector (NyomtPld 1) and the order table is saved.
+// written orders leave the collector (NyomtPld 1) and the order table is saved. The orders left
+// out of the file or given another execution date are listed in a window before the question.
 class PainExportFlow {
 public:
     PainExportFlow(const Paths& paths, TDM& dm, Messages& messages, FileDialogs& files,
-                   QWidget* parent = nullptr);
+                   DialogRunner& dialogs, QWidget* parent = nullptr);
 
     // The menu item's caption, which is also the save dialog's title.
     static QString caption();
@@ -28,11 +31,13 @@ public:
 
 private:
     bool markUploaded(const QList<qint64>& written, QString* error);
+    void showNotes(const QString& heading, const QList<PainNote>& notes);
 
     const Paths& m_paths;
     TDM& m_dm;
     Messages& m_messages;
     FileDialogs& m_files;
+    DialogRunner& m_dialogs;
     QWidget* m_parent;
     Dates::Clock m_clock = Dates::systemNow;
 };

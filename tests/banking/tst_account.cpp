@@ -79,6 +79,8 @@ void TestAccount::validNumbers()
             QString changed = digits;
             changed[at] = QLatin1Char(d);
             QVERIFY2(!accountCheckDigitsValid(changed), qPrintable(changed));
+            // No IBAN for it: its own check digits would hide the typing error.
+            QCOMPARE(accountIban(changed), QString());
         }
     }
 }
@@ -103,6 +105,9 @@ void TestAccount::notValid_data()
     QTest::newRow("25 digits") << "10918001-00000117-211500000"
                                << "1091800100000117211500000"
                                << "10918001-00000117-21150000-0";
+    QTest::newRow("16 digits, wrong check digit") << "10400005-00000001"
+                                                  << "1040000500000001"
+                                                  << "10400005-00000001";
     QTest::newRow("8 digits") << "11773016"
                               << "11773016"
                               << "11773016";
@@ -214,7 +219,7 @@ void TestAccount::checkAccountCli_data()
         << QStringList{"12092309 00582130 00400002"} << 0
         << QByteArray(R"({"digits": "120923090058213000400002", )"
                       R"("display": "12092309-00582130-00400002", "valid": false, )"
-                      R"("iban": "HU22120923090058213000400002"})");
+                      R"("iban": ""})");
     QTest::newRow("20 digits") << QStringList{"11773016-11111018-0000"} << 0
                                << QByteArray(R"({"digits": "11773016111110180000", )"
                                              R"("display": "11773016-11111018-0000", )"

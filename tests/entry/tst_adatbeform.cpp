@@ -478,31 +478,26 @@ void TestAdatBeForm::checkDigitMarkWhileTyping_data()
     QTest::addColumn<QString>("valid");
     QTest::addColumn<int>("changed"); // the digit typed wrong, counted from 0
     QTest::addColumn<QString>("iban");
-    QTest::addColumn<QString>("wrongIban");
     QTest::newRow("payer, 16, second group")
         << "Atut_SzlaSzCB"
         << "Megb_HibasSzamjegyL"
         << "Atut_IBANL"
-        << "1177301611111018" << 15 << "HU42 1177 3016 1111 1018 0000 0000"
-        << "HU86 1177 3016 1111 1019 0000 0000";
+        << "1177301611111018" << 15 << "HU42 1177 3016 1111 1018 0000 0000";
     QTest::newRow("payer, 16, first group")
         << "Atut_SzlaSzCB"
         << "Megb_HibasSzamjegyL"
         << "Atut_IBANL"
-        << "1177301611111018" << 7 << "HU42 1177 3016 1111 1018 0000 0000"
-        << "HU17 1177 3017 1111 1018 0000 0000";
+        << "1177301611111018" << 7 << "HU42 1177 3016 1111 1018 0000 0000";
     QTest::newRow("beneficiary, 24, third group")
         << "Jogos_SzlaSzCB"
         << "Jog_HibasSzamjegyL"
         << "Jogos_IBANL"
-        << "109180010000011721150000" << 23 << "HU38 1091 8001 0000 0117 2115 0000"
-        << "HU11 1091 8001 0000 0117 2115 0001";
+        << "109180010000011721150000" << 23 << "HU38 1091 8001 0000 0117 2115 0000";
     QTest::newRow("beneficiary, 24, first group")
         << "Jogos_SzlaSzCB"
         << "Jog_HibasSzamjegyL"
         << "Jogos_IBANL"
-        << "120923090058213000400001" << 6 << "HU49 1209 2309 0058 2130 0040 0001"
-        << "HU90 1209 2319 0058 2130 0040 0001";
+        << "120923090058213000400001" << 6 << "HU49 1209 2309 0058 2130 0040 0001";
 }
 
 void TestAdatBeForm::checkDigitMarkWhileTyping()
@@ -513,7 +508,6 @@ void TestAdatBeForm::checkDigitMarkWhileTyping()
     QFETCH(QString, valid);
     QFETCH(int, changed);
     QFETCH(QString, iban);
-    QFETCH(QString, wrongIban);
     Fixture f;
     f.openNew();
     QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
@@ -549,7 +543,8 @@ void TestAdatBeForm::checkDigitMarkWhileTyping()
     const char wrong = char('0' + (right - '0' + 1) % 10);
     typeDigitAt(changed, wrong);
     QVERIFY(!markLabel->isHidden());
-    QCOMPARE(ibanShown->text(), wrongIban);
+    // No IBAN of a wrong number: its own check digits would make it look right.
+    QVERIFY2(ibanShown->text().isEmpty(), qPrintable(ibanShown->text()));
     typeDigitAt(changed, right);
     QVERIFY(markLabel->isHidden());
     QCOMPARE(ibanShown->text(), iban);

@@ -9,6 +9,7 @@
 #include "exchange/exportfile.h"
 #include "exchange/painexport.h"
 #include "exchange/painexportflow.h"
+#include "exchange/painnotesdialog.h"
 #include "ordertable.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
@@ -25,10 +26,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <QXmlStreamReader>
 
 #include <ctime>
@@ -40,6 +46,8 @@ const QString kPayerA = QStringLiteral("1177301611111018");         // 16 digits
 const QString kPayerB = QStringLiteral("109180010000011721150000"); // 24 digits
 const QString kPayee = QStringLiteral("120923090058213000400001");
 const QString kNoNode = QStringLiteral("<none>");
+const QString kListWindow = QStringLiteral("PainNotesDialog");
+const QString kWrongCheckDigit = QStringLiteral("1040000500000001"); // fails 9-7-3-1
 
 // The moment the files are made: late evening in summer time, so that the next day by UTC
 // and by the local calendar are the same day, while the local date is a day after UTC's
@@ -215,6 +223,41 @@ struct Run {
         auto scripted = std::make_unique<ScriptedFileDialogs>();
         files = scripted.get();
         app.files = std::move(scripted);
+        app.clock = [] { return kCreated; };
+    }
+
+    // Answers the list window of left-out and changed orders with OK, after noting what it
+    // showed; shown: whether it was shown on the screen first.
+    void answerList(bool shown = false)
+    {
+        dialogs.on(kListWindow, [this, shown](QDialog& d) {
+            auto& list = static_cast<PainNotesDialog&>(d);
+            ListSeen seen;
+            seen.caption = list.windowTitle();
+            if (auto* heading = list.findChild<QLabel*>(QStringLiteral("Heading")))
+                seen.heading = heading->text();
+            seen.boxesBefore = int(messages.shown.size());
+            for (int c = 0; c < list.list()->columnCount(); ++c)
+                seen.headings.append(list.list()->headerItem()->text(c));
+            for (int r = 0; r < list.list()->topLevelItemCount(); ++r) {
+                QStringList row;
+                for (int c = 0; c < list.list()->columnCount(); ++c)
+                    row.append(list.list()->topLevelItem(r)->text(c));
+                seen.rows.append(row);
+            }
+            if (shown) {
+                list.show();
+                seen.exposed = QTest::qWaitForWindowExposed(&list);
+                seen.screen = list.screen()->availableGeometry();
+                seen.window = list.frameGeometry();
+                QPushButton* ok = list.okButton();
+                seen.ok = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+                seen.okVisible = ok->isVisible();
+                seen.scrollRange = list.list()->verticalScrollBar()->maximum();
+            }
+            lists.append(seen);
+            return int(QDialog::Accepted);
+        });
     }
 
     bool start(const TempProgramFolder& folder, const QList<Row>& orders)
@@ -241,6 +284,21 @@ struct Run {
         }
         return false;
     }
+
+    struct ListSeen {
+        QString caption;
+        QString heading;
+        QStringList headings;
+        QList<QStringList> rows;
+        int boxesBefore = -1; // message boxes shown before the list window
+        bool exposed = false;
+        QRect screen;
+        QRect window;
+        QRect ok;
+        bool okVisible = false;
+        int scrollRange = -1;
+    };
+    QList<ListSeen> lists;
 
     ScriptedMessages messages;
     RecordingDesktop desktop;
@@ -272,9 +330,11 @@ private Q_SLOTS:
     void menuMarksWrittenOrders();
     void menuWritesNothing_data();
     void menuWritesNothing();
+    void menuListWindow();
     void menuFailedSaveIsReported();
     void cliExportXml_data();
     void cliExportXml();
+    void cliListsOrders();
 };
 
 void TestPainExport::collectorFile_data()
@@ -302,7 +362,7 @@ void TestPainExport::collectorFile()
     const std::vector<PainOrder> orders = painOrders(table, false);
     QCOMPARE(int(orders.size()), count);
     const PainDocument doc = painDocument(orders, kCreated);
-    QCOMPARE(doc.leftOut, QStringList());
+    QCOMPARE(doc.notes.size(), 0);
     QCOMPARE(doc.count(), count);
     READ_VALID(root, doc.xml);
 
@@ -476,31 +536,50 @@ void TestPainExport::leftOut_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("reason"); // empty: the order is written
+    QTest::addColumn<QString>("account"); // the account column of the order's row
+    QTest::addColumn<QString>("reason");  // empty: the order is written
 
+    const QString payeeShown = QStringLiteral("12092309-00582130-00400001");
+    const QString payerLength =
+        QStringLiteral("Kimaradt: a fizető fél számlaszáma nem 16 vagy 24 számjegyű");
+    const QString payeeLength =
+        QStringLiteral("Kimaradt: a kedvezményezett számlaszáma nem 16 vagy 24 számjegyű");
+    const QString amount = QStringLiteral("Kimaradt: az összeg nem nullánál nagyobb egész szám");
     QTest::newRow("20-digit beneficiary account") << "Jogos_SzlaSz"
                                                   << "12092309005821300040"
-                                                  << "a kedvezményezett számlaszáma";
+                                                  << "12092309-00582130-0040" << payeeLength;
     QTest::newRow("20-digit payer account") << "Atut_SzlaSz"
                                             << "11773016111110180000"
-                                            << "a fizető fél számlaszáma";
+                                            << "11773016-11111018-0000" << payerLength;
     QTest::newRow("letters in the account") << "Jogos_SzlaSz"
                                             << "1209230900582130004000AB"
-                                            << "a kedvezményezett számlaszáma";
+                                            << "1209230900582130004000AB" << payeeLength;
+    QTest::newRow("wrong check digit, payer")
+        << "Atut_SzlaSz" << kWrongCheckDigit << "10400005-00000001"
+        << "Kimaradt: a fizető fél számlaszámában hibás az ellenőrző számjegy";
+    QTest::newRow("wrong check digit, beneficiary, with a hyphen")
+        << "Jogos_SzlaSz"
+        << "10400005-00000001"
+        << "10400005-00000001"
+        << "Kimaradt: a kedvezményezett számlaszámában hibás az ellenőrző számjegy";
+    QTest::newRow("wrong check digit, 24 digits")
+        << "Jogos_SzlaSz"
+        << "120923090058213000400002"
+        << "12092309-00582130-00400002"
+        << "Kimaradt: a kedvezményezett számlaszámában hibás az ellenőrző számjegy";
     QTest::newRow("empty amount") << "OSSZEG"
-                                  << ""
-                                  << "az összeg";
+                                  << "" << payeeShown << amount;
     QTest::newRow("zero amount") << "OSSZEG"
-                                 << "000"
-                                 << "az összeg";
+                                 << "000" << payeeShown << amount;
     QTest::newRow("amount with a blank") << "OSSZEG"
-                                         << "12 000"
-                                         << "az összeg";
+                                         << "12 000" << payeeShown << amount;
     QTest::newRow("16-digit account with a hyphen") << "Jogos_SzlaSz"
-                                                    << "12092309-00582130"
+                                                    << "11773016-11111018"
+                                                    << ""
                                                     << "";
     QTest::newRow("amount with leading zeros") << "OSSZEG"
                                                << "0001500"
+                                               << ""
                                                << "";
 }
 
@@ -508,6 +587,7 @@ void TestPainExport::leftOut()
 {
     QFETCH(QString, field);
     QFETCH(QString, value);
+    QFETCH(QString, account);
     QFETCH(QString, reason);
     Row odd = collected(1);
     odd[field] = value;
@@ -518,19 +598,25 @@ void TestPainExport::leftOut()
     const PainDocument doc = painDocument(painOrders(table, false), kCreated);
     READ_VALID(root, doc.xml);
     if (reason.isEmpty()) {
-        QCOMPARE(doc.leftOut, QStringList());
+        QCOMPARE(doc.notes.size(), 0);
         QCOMPARE(doc.written, (QList<qint64>{0, 1, 2}));
         return;
     }
     QCOMPARE(doc.written, (QList<qint64>{0, 2}));
     QCOMPARE(root.at("GrpHdr/NbOfTxs"), QStringLiteral("2"));
     QCOMPARE(root.at("GrpHdr/CtrlSum"), QStringLiteral("2002"));
-    QCOMPARE(doc.leftOut.size(), 1);
-    const QString& line = doc.leftOut.first();
-    for (const QString& told : {QStringLiteral("777"), QStringLiteral("Hibás & Társa"),
-                                odd["OSSZEG"].toString() + QStringLiteral("\u00A0Ft"), reason})
-        QVERIFY2(line.contains(told), qPrintable(line));
-    QVERIFY(painLeftOutText(doc.leftOut).endsWith(line));
+    QCOMPARE(doc.notes.size(), 1);
+    QVERIFY(doc.notes[0].leftOut);
+    const QStringList expected{QStringLiteral("777"),
+                               QStringLiteral("Űrhajó Bt."),
+                               QStringLiteral("Hibás & Társa"),
+                               account,
+                               odd["OSSZEG"].toString(),
+                               QStringLiteral("2026.07.20"),
+                               reason};
+    QCOMPARE(painNoteRow(doc.notes[0]), expected);
+    QCOMPARE(painNotesSummary(doc.notes),
+             QStringLiteral("1 megbízás nem került az állományba, ezek a gyűjtőben maradnak."));
 }
 
 void TestPainExport::executionDate_data()
@@ -538,24 +624,42 @@ void TestPainExport::executionDate_data()
     QTest::addColumn<QDateTime>("created");
     QTest::addColumn<QString>("valueDate");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("listed"); // the order's reason in the list, empty: not listed
 
-    QTest::newRow("value date") << kCreated << "2026.08.03"
-                                << "2026-08-03";
-    QTest::newRow("value date in the past kept") << kCreated << "2026.07.01"
-                                                 << "2026-07-01";
-    QTest::newRow("empty") << kCreated << ""
-                           << "2026-07-16";
+    const QString gone = QStringLiteral("Teljesítési nap: 2026.07.16 (az értéknap elmúlt)");
+    const QString noDay = QStringLiteral("Teljesítési nap: 2026.07.16 (az értéknap nem valódi "
+                                         "dátum)");
+    QTest::newRow("value date ahead") << kCreated << "2026.08.03"
+                                      << "2026-08-03"
+                                      << "";
+    QTest::newRow("today kept") << kCreated << "2026.07.15"
+                                << "2026-07-15"
+                                << "";
+    QTest::newRow("yesterday: the next day") << kCreated << "2026.07.14"
+                                             << "2026-07-16" << gone;
+    QTest::newRow("years ago: the next day") << kCreated << "2020.01.01"
+                                             << "2026-07-16" << gone;
+    QTest::newRow("empty: the next day, not listed") << kCreated << ""
+                                                     << "2026-07-16"
+                                                     << "";
     QTest::newRow("blanks") << kCreated << "          "
-                            << "2026-07-16";
+                            << "2026-07-16"
+                            << "";
     QTest::newRow("no such day") << kCreated << "2026.02.30"
-                                 << "2026-07-16";
+                                 << "2026-07-16" << noDay;
     QTest::newRow("another separator") << kCreated << "2026-08-03"
-                                       << "2026-07-16";
+                                       << "2026-07-16" << noDay;
     QTest::newRow("end of the month") << QDateTime(QDate(2026, 7, 31), QTime(12, 0)) << ""
-                                      << "2026-08-01";
-    // Half past midnight in Budapest is still the day before by UTC.
+                                      << "2026-08-01"
+                                      << "";
+    // Half past midnight in Budapest is still the day before by UTC: the local day counts.
     QTest::newRow("after local midnight") << QDateTime(QDate(2026, 7, 16), QTime(0, 30)) << ""
-                                          << "2026-07-17";
+                                          << "2026-07-17"
+                                          << "";
+    QTest::newRow("UTC's today is gone after local midnight")
+        << QDateTime(QDate(2026, 7, 16), QTime(0, 30)) << "2026.07.15"
+        << "2026-07-17"
+        << "Teljesítési nap: 2026.07.17 (az értéknap elmúlt)";
 }
 
 void TestPainExport::executionDate()
@@ -563,13 +667,26 @@ void TestPainExport::executionDate()
     QFETCH(QDateTime, created);
     QFETCH(QString, valueDate);
     QFETCH(QString, expected);
+    QFETCH(QString, listed);
     Row row = collected(1);
     row["ErtekNap"] = valueDate;
     MemTable table;
     QVERIFY(makeOrderTable(table, {row}));
-    READ_VALID(root, painDocument(painOrders(table, false), created).xml);
+    const PainDocument doc = painDocument(painOrders(table, false), created);
+    READ_VALID(root, doc.xml);
     QCOMPARE(root.at("PmtInf/ReqdExctnDt"), expected);
     QVERIFY(root.at("GrpHdr/CreDtTm").endsWith(QLatin1String("+02:00")));
+    QCOMPARE(doc.written, QList<qint64>{0});
+    if (listed.isEmpty()) {
+        QCOMPARE(doc.notes.size(), 0);
+        return;
+    }
+    QCOMPARE(doc.notes.size(), 1);
+    QVERIFY(!doc.notes[0].leftOut);
+    const QStringList shown = painNoteRow(doc.notes[0]);
+    QCOMPARE(shown.value(0), QStringLiteral("1"));
+    QCOMPARE(shown.value(5), valueDate);
+    QCOMPARE(shown.value(6), listed);
 }
 
 void TestPainExport::menuMarksWrittenOrders_data()
@@ -593,7 +710,7 @@ void TestPainExport::menuMarksWrittenOrders()
     // The name is typed without its extension; the dialog adds ".xml".
     const QString target = folder.path(QStringLiteral("netbank.xml"));
     run.files->answers = {folder.path(QStringLiteral("netbank"))};
-    run.messages.expect(QStringLiteral("Bizonylatszám: 777"), Messages::Ok);
+    run.answerList();
     run.messages.expect(QStringLiteral("Az állomány elkészült"),
                         uploaded ? Messages::Yes : Messages::No);
 
@@ -608,16 +725,29 @@ void TestPainExport::menuMarksWrittenOrders()
     QCOMPARE(root.at("GrpHdr/NbOfTxs"), QStringLiteral("3"));
     QCOMPARE(root.at("GrpHdr/CtrlSum"), QStringLiteral("3006"));
 
-    QCOMPARE(run.messages.shown.size(), 2);
-    const auto& leftOut = run.messages.shown[0];
-    QCOMPARE(leftOut.caption, QStringLiteral("Zorbatin"));
-    QCOMPARE(leftOut.icon, Messages::Icon::Warning);
-    QVERIFY2(leftOut.text.contains(QStringLiteral("a kedvezményezett számlaszáma")),
-             qPrintable(leftOut.text));
-    const auto& question = run.messages.shown[1];
+    // The list window comes after the file is written and before the question.
+    QCOMPARE(run.dialogs.shown, QStringList{kListWindow});
+    QCOMPARE(run.lists.size(), 1);
+    const Run::ListSeen& list = run.lists[0];
+    QCOMPARE(list.boxesBefore, 0);
+    QCOMPARE(list.caption, QStringLiteral("Kimaradt és módosított megbízások"));
+    QCOMPARE(list.heading, QStringLiteral("Az állomány elkészült. 1 megbízás nem került az "
+                                          "állományba, ezek a gyűjtőben maradnak."));
+    QCOMPARE(list.headings, (QStringList{"Bizonylatszám", "Fizető fél", "Kedvezményezett",
+                                         "Számlaszám", "Összeg (Ft)", "Értéknap", "Ok"}));
+    QCOMPARE(list.rows.size(), 1);
+    QCOMPARE(list.rows[0],
+             (QStringList{"777", "Űrhajó Bt.", "Gyűrű Kft. 1", "12092309-00582130-0040", "1001",
+                          "2026.07.20",
+                          "Kimaradt: a kedvezményezett számlaszáma nem 16 vagy 24 számjegyű"}));
+
+    QCOMPARE(run.messages.shown.size(), 1);
+    const auto& question = run.messages.shown[0];
     QCOMPARE(question.caption, QStringLiteral("Zorbatin"));
     QCOMPARE(question.icon, Messages::Icon::Question);
     QCOMPARE(question.buttons, Messages::Buttons(Messages::Yes) | Messages::No);
+    // Written is not uploaded yet: Enter keeps the orders in the collector.
+    QCOMPARE(question.defaultButton, Messages::No);
     QCOMPARE(question.text, QStringLiteral("Az állomány elkészült: ") +
                                 QDir::toNativeSeparators(target) + kQuestionEnd);
 
@@ -634,22 +764,26 @@ void TestPainExport::menuWritesNothing_data()
     QTest::addColumn<QString>("answer"); // the save dialog's; "@" stands for the order file
     QTest::addColumn<QString>("told");   // the box shown, empty: none
     QTest::addColumn<bool>("dialog");    // whether the save dialog was shown
+    QTest::addColumn<QString>("listed"); // the list window's heading, empty: none
 
     Row bad = collected(0);
     bad["Atut_SzlaSz"] = "11773016111110180000";
     const QString empty = QStringLiteral("A Gyűjtő üres, így nincs mit exportálni!");
     QTest::newRow("empty collector")
-        << QList<Row>{printed(0), printed(1)} << "x.xml" << empty << false;
-    QTest::newRow("empty order table") << QList<Row>{} << "x.xml" << empty << false;
-    QTest::newRow("only orders that cannot be written") << QList<Row>{bad, printed(1)} << "x.xml"
-                                                        << "az állomány nem készült el" << false;
+        << QList<Row>{printed(0), printed(1)} << "x.xml" << empty << false << "";
+    QTest::newRow("empty order table") << QList<Row>{} << "x.xml" << empty << false << "";
+    QTest::newRow("only orders that cannot be written")
+        << QList<Row>{bad, printed(1)} << "x.xml"
+        << "" << false
+        << "Egyik megbízás sem írható az állományba, így az állomány nem készült el. 1 megbízás "
+           "nem került az állományba, ezek a gyűjtőben maradnak.";
     QTest::newRow("dialog cancelled") << QList<Row>{collected(0)} << ""
-                                      << "" << true;
+                                      << "" << true << "";
     QTest::newRow("path under a regular file") << QList<Row>{collected(0)} << "zorbatin.INI/x.xml"
-                                               << "Az exportálás nem sikerült" << true;
+                                               << "Az exportálás nem sikerült" << true << "";
     QTest::newRow("the order file itself")
         << QList<Row>{collected(0)} << "@"
-        << "nem írhatja felül a program saját adatállományát" << true;
+        << "nem írhatja felül a program saját adatállományát" << true << "";
 }
 
 void TestPainExport::menuWritesNothing()
@@ -658,9 +792,11 @@ void TestPainExport::menuWritesNothing()
     QFETCH(QString, answer);
     QFETCH(QString, told);
     QFETCH(bool, dialog);
+    QFETCH(QString, listed);
     TempProgramFolder folder;
     Run run(folder.paths());
     QVERIFY(run.start(folder, orders));
+    run.answerList();
     const QByteArray before = readFile(folder.paths().OrderFile);
     const QStringList filesBefore = QDir(folder.path(QString())).entryList(QDir::Files);
     if (!answer.isEmpty())
@@ -675,8 +811,86 @@ void TestPainExport::menuWritesNothing()
         QCOMPARE(run.messages.shown.size(), 1);
         QVERIFY2(run.messages.shown[0].text.contains(told), qPrintable(run.messages.shown[0].text));
     }
+    QCOMPARE(run.lists.size(), listed.isEmpty() ? 0 : 1);
+    if (!listed.isEmpty())
+        QCOMPARE(run.lists[0].heading, listed);
     QCOMPARE(readFile(folder.paths().OrderFile), before);
     QCOMPARE(QDir(folder.path(QString())).entryList(QDir::Files), filesBefore);
+}
+
+void TestPainExport::menuListWindow()
+{
+    // One order to write and 300 to tell about, two in three without a document number: one in
+    // three has a mistyped beneficiary account, one a value date gone by, one a mistyped payer.
+    QList<Row> rows{collected(0)};
+    for (int i = 1; i <= 300; ++i) {
+        Row row = collected(i);
+        row["BizonylatSz"] = i % 3 == 0 ? QString::number(i) : QString();
+        if (i % 3 == 0)
+            row["Jogos_SzlaSz"] = kWrongCheckDigit;
+        else if (i % 3 == 1)
+            row["ErtekNap"] = "2026.07.01";
+        else
+            row["Atut_SzlaSz"] = kWrongCheckDigit;
+        rows.append(row);
+    }
+    TempProgramFolder folder;
+    Run run(folder.paths());
+    QVERIFY(run.start(folder, rows));
+    const QString target = folder.path(QStringLiteral("netbank.xml"));
+    run.files->answers = {target};
+    run.answerList(true);
+    run.messages.expect(QStringLiteral("Az állomány elkészült"), Messages::No);
+    QVERIFY(run.chooseExport());
+    QCOMPARE(run.messages.unansweredScripts(), 0);
+
+    READ_VALID(root, readFile(target));
+    QCOMPARE(root.at("GrpHdr/NbOfTxs"), QStringLiteral("101"));
+    QCOMPARE(run.lists.size(), 1);
+    const Run::ListSeen& list = run.lists[0];
+    QCOMPARE(list.boxesBefore, 0);
+    QCOMPARE(list.heading,
+             QStringLiteral("Az állomány elkészült. 200 megbízás nem került az állományba, ezek a "
+                            "gyűjtőben maradnak. 100 megbízás értéknapja elmúlt vagy nem valódi "
+                            "dátum, ezek teljesítési napja az állomány készítését követő nap."));
+    QCOMPARE(list.rows.size(), 300);
+    QSet<QString> distinct;
+    for (int r = 0; r < list.rows.size(); ++r) {
+        const int i = r + 1;
+        const QStringList& row = list.rows[r];
+        QCOMPARE(row.size(), 7);
+        QCOMPARE(row[0], i % 3 == 0 ? QString::number(i) : QStringLiteral("(nincs)"));
+        QCOMPARE(row[2], QStringLiteral("Gyűrű Kft. %1").arg(i));
+        QCOMPARE(row[3], i % 3 == 1 ? QStringLiteral("12092309-00582130-00400001")
+                                    : QStringLiteral("10400005-00000001"));
+        QCOMPARE(row[4], QString::number(1000 + i));
+        QCOMPARE(row[6],
+                 i % 3 == 1 ? QStringLiteral("Teljesítési nap: 2026.07.16 (az értéknap elmúlt)")
+                 : i % 3 == 2 ? QStringLiteral("Kimaradt: a fizető fél számlaszámában hibás az "
+                                               "ellenőrző számjegy")
+                              : QStringLiteral("Kimaradt: a kedvezményezett számlaszámában hibás "
+                                               "az ellenőrző számjegy"));
+        distinct.insert(row.join(QLatin1Char('\t')));
+    }
+    QCOMPARE(int(distinct.size()), 300); // orders without a document number told apart too
+
+    // The window fits the screen with its OK button; the list scrolls.
+    QVERIFY(list.exposed);
+    QVERIFY2(list.screen.contains(list.window),
+             qPrintable(QStringLiteral("%1x%2 window on a %3x%4 screen")
+                            .arg(list.window.width())
+                            .arg(list.window.height())
+                            .arg(list.screen.width())
+                            .arg(list.screen.height())));
+    QVERIFY(list.okVisible);
+    QVERIFY(list.screen.contains(list.ok));
+    QVERIFY(list.scrollRange > 0);
+
+    QCOMPARE(run.messages.shown.size(), 1);
+    QCOMPARE(run.messages.shown[0].defaultButton, Messages::No);
+    // Not uploaded: every order stays in the collector.
+    for (const int mark : marksOnDisk(folder.paths().OrderFile))
+        QCOMPARE(mark, 0);
 }
 
 void TestPainExport::menuFailedSaveIsReported()
@@ -719,10 +933,10 @@ void TestPainExport::cliExportXml_data()
     Row bad = collected(1);
     bad["Jogos_SzlaSz"] = "12092309005821300040";
     const QList<Row> mixed{collected(0), bad, collected(2), printed(3)};
-    QTest::newRow("the collector")
-        << mixed << QStringList{"DB", "OUT"} << 0 << 2 << "Bizonylatszám: 1;";
-    QTest::newRow("every order") << mixed << QStringList{"DB", "OUT", "--all"} << 0 << 3
-                                 << "Bizonylatszám: 1;";
+    const QString reason =
+        QStringLiteral("\tKimaradt: a kedvezményezett számlaszáma nem 16 vagy 24 számjegyű");
+    QTest::newRow("the collector") << mixed << QStringList{"DB", "OUT"} << 0 << 2 << reason;
+    QTest::newRow("every order") << mixed << QStringList{"DB", "OUT", "--all"} << 0 << 3 << reason;
     QTest::newRow("option first") << mixed << QStringList{"--all", "DB", "OUT"} << 0 << 3 << "";
     QTest::newRow("empty collector")
         << QList<Row>{printed(0)} << QStringList{"DB", "OUT"} << 1 << -1 << "A Gyűjtő üres";
@@ -762,6 +976,66 @@ void TestPainExport::cliExportXml()
     }
     READ_VALID(root, readFile(target));
     QCOMPARE(root.at("GrpHdr/NbOfTxs"), QString::number(transfers));
+}
+
+void TestPainExport::cliListsOrders()
+{
+    // The companion has no clock to fix: dates far behind and far ahead of any test run.
+    QList<Row> rows;
+    Row good = collected(1);
+    good["ErtekNap"] = "2099.12.31";
+    Row payer = collected(2);
+    payer["Atut_SzlaSz"] = kWrongCheckDigit;
+    payer["BizonylatSz"] = "";
+    Row payee = collected(4);
+    payee["Jogos_SzlaSz"] = "10400005-00000001";
+    payee["BizonylatSz"] = "";
+    Row gone = collected(5);
+    gone["ErtekNap"] = "2020.01.01";
+    gone["BizonylatSz"] = "";
+    rows = {good, payer, payee, gone};
+    MemTable table;
+    QVERIFY(makeOrderTable(table, rows));
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("MEGBIZAS.DB"));
+    const QString target = dir.filePath(QStringLiteral("out.xml"));
+    QVERIFY(TableStream::saveFile(table, db));
+
+    const QDate before = QDate::currentDate();
+    const CliRun r = runCli({QStringLiteral("export-xml"), db, target});
+    QCOMPARE(r.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[0], QStringLiteral("2 megbízás nem került az állományba, ezek a gyűjtőben "
+                                      "maradnak. 1 megbízás értéknapja elmúlt vagy nem valódi "
+                                      "dátum, ezek teljesítési napja az állomány készítését "
+                                      "követő nap."));
+    QCOMPARE(lines[1].split(QLatin1Char('\t')),
+             (QStringList{"Bizonylatszám", "Fizető fél", "Kedvezményezett", "Számlaszám",
+                          "Összeg (Ft)", "Értéknap", "Ok"}));
+    // The rows of the menu command's list window, one line each.
+    const QString next = Dates::toText(before.addDays(1));
+    const QList<QStringList> expected{
+        {"(nincs)", "Kőszegi & Társa Kft.", "Gyűrű Kft. 2", "10400005-00000001", "1002",
+         "2026.07.20", "Kimaradt: a fizető fél számlaszámában hibás az ellenőrző számjegy"},
+        {"(nincs)", "Kőszegi & Társa Kft.", "Gyűrű Kft. 4", "10400005-00000001", "1004",
+         "2026.07.20", "Kimaradt: a kedvezményezett számlaszámában hibás az ellenőrző számjegy"},
+        {"(nincs)", "Űrhajó Bt.", "Gyűrű Kft. 5", "12092309-00582130-00400001", "1005",
+         "2020.01.01", QStringLiteral("Teljesítési nap: %1 (az értéknap elmúlt)").arg(next)}};
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(lines[2 + i].split(QLatin1Char('\t')), expected[i]);
+    const PainDocument doc =
+        painDocument(painOrders(table, false), QDateTime(before, QTime(12, 0)));
+    for (int i = 0; i < doc.notes.size(); ++i)
+        QCOMPARE(lines.value(2 + i), painNoteRow(doc.notes[i]).join(QLatin1Char('\t')));
+
+    READ_VALID(root, readFile(target));
+    QCOMPARE(root.at("GrpHdr/NbOfTxs"), QStringLiteral("2"));
+    QStringList dates;
+    for (const Node* block : root.all(QStringLiteral("PmtInf")))
+        dates.append(block->at("ReqdExctnDt"));
+    std::sort(dates.begin(), dates.end());
+    QCOMPARE(dates, (QStringList{before.addDays(1).toString(Qt::ISODate), "2099-12-31"}));
 }
 
 int main(int argc, char** argv)

@@ -223,11 +223,10 @@ void TestPartyPages::editorAccountField_data()
     QTest::addColumn<bool>("green");
     QTest::addColumn<bool>("checkDigitMark");
     QTest::addColumn<QString>("iban");
-    QTest::newRow("pasted in groups")
-        << "1234-5678 1234 5678"
-        << ""
-        << "1234567812345678"
-        << "         12345678-12345678" << true << true << "HU09 1234 5678 1234 5678 0000 0000";
+    QTest::newRow("pasted in groups") << "1234-5678 1234 5678"
+                                      << ""
+                                      << "1234567812345678"
+                                      << "         12345678-12345678" << true << true << "";
     QTest::newRow("pasted letters stay") << "12AB-56"
                                          << ""
                                          << "12AB56"
@@ -250,11 +249,11 @@ void TestPartyPages::editorAccountField_data()
                               << "1177301611111018"
                               << "         11773016-11111018" << true << false
                               << "HU42 1177 3016 1111 1018 0000 0000";
-    QTest::newRow("one digit wrong")
-        << ""
-        << "1177301611111019"
-        << "1177301611111019"
-        << "         11773016-11111019" << true << true << "HU86 1177 3016 1111 1019 0000 0000";
+    // A wrong check digit: no IBAN, whose own check digits would make the number look right.
+    QTest::newRow("one digit wrong") << ""
+                                     << "1177301611111019"
+                                     << "1177301611111019"
+                                     << "         11773016-11111019" << true << true << "";
     // Sixteen characters but a letter among them: no number at all, so no IBAN either.
     QTest::newRow("pasted letter O for zero") << "1177301611111O18"
                                               << ""

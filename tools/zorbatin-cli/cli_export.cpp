@@ -22,6 +22,16 @@ QString lines(QString text)
     return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// The orders left out or given another execution date, as the menu command's list window shows
+// them: a sentence, then the columns' headings and one line per order, tab-separated.
+QString notesText(const QList<PainNote>& notes)
+{
+    QStringList out{painNotesSummary(notes), painNoteHeadings().join(QLatin1Char('\t'))};
+    for (const PainNote& n : notes)
+        out.append(painNoteRow(n).join(QLatin1Char('\t')));
+    return out.join(QLatin1Char('\n'));
+}
+
 // The order table an export reads; an export never writes over the table it reads.
 bool loadForExport(const QString& orders, const QString& target, MemTable& table, QString* error)
 {
@@ -46,8 +56,9 @@ int exportCommand(const QStringList& args)
     return 0;
 }
 
-// The collector (or every order) as the menu's batch file; the orders left out are named on
-// standard error. The table itself is not changed: marking uploaded orders is the user's call.
+// The collector (or every order) as the menu's batch file; the orders left out or given another
+// execution date are named on standard error. The table itself is not changed: marking uploaded
+// orders is the user's call.
 int exportXmlCommand(const QStringList& args)
 {
     QStringList words = args;
@@ -65,8 +76,8 @@ int exportXmlCommand(const QStringList& args)
         return cliFail(all ? QStringLiteral("A táblában nincs megbízás, így nincs mit exportálni!")
                            : QStringLiteral("A Gyűjtő üres, így nincs mit exportálni!"));
     const PainDocument doc = painDocument(chosen, Dates::systemNow());
-    if (!doc.leftOut.isEmpty())
-        cliFail(lines(painLeftOutText(doc.leftOut)));
+    if (!doc.notes.isEmpty())
+        cliFail(notesText(doc.notes));
     if (doc.count() == 0)
         return cliFail(QStringLiteral("Nincs az állományba írható megbízás, az állomány nem "
                                       "készült el."));
