@@ -46,6 +46,10 @@ public:
     virtual bool setPaperSize(PaperSize paper) = 0;
 
     // One job at a time: begin, any drawing and new pages, then end or abort.
+    // beginJob and endJob fail when the printer cannot take a job now (gone, stopped, refusing
+    // jobs). endJob is true only when the print system took the job: where its server answers
+    // (CUPS), the server accepted it and did not stop, cancel or abort it before handing it to
+    // the printer; a job still waiting after a few seconds counts as taken.
     virtual bool beginJob(const QString& title) = 0;
     virtual bool newPage() = 0;
     virtual bool endJob() = 0;

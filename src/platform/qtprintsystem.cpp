@@ -11,7 +11,17 @@
 
 #include <cmath>
 
+#ifdef ZORBATIN_CUPS
+#include "platform/cupsjobs.h"
+#endif
+
 namespace {
+
+#ifdef ZORBATIN_CUPS
+// How long a job may wait in the queue before it counts as taken: the server has accepted it,
+// and a printer that is merely busy must not make every print slow.
+constexpr int JobAnswerMs = 3000;
+#endif
 
 QString noJobText()
 {
@@ -130,6 +140,7 @@ bool QPrinterPrintSystem::endJob()
         return false;
 
     m_printer->setFullPage(false);
+    jobSending();
     QPainter painter;
     if (!painter.begin(m_printer.get())) {
         return fail(QStringLiteral("A nyomtatás nem kezdhető meg: %1")
@@ -157,7 +168,7 @@ bool QPrinterPrintSystem::endJob()
     }
     if (!painter.end() || !pagesOk)
         return fail(QStringLiteral("A nyomtatási feladatot nem sikerült a nyomtatónak átadni."));
-    return true;
+    return jobSent();
 }
 
 void QPrinterPrintSystem::abortJob()
@@ -258,10 +269,46 @@ bool QtPrintSystem::setCurrentPrinter(int index)
 
 bool QtPrintSystem::refreshPrinter()
 {
-    return readyToPrint();
+    return printerInstalled();
 }
 
 bool QtPrintSystem::readyToPrint()
+{
+    if (!printerInstalled())
+        return false;
+#ifdef ZORBATIN_CUPS
+    QString reason;
+    if (!CupsJobs::queueReady(m_current, &reason))
+        return fail(reason);
+#endif
+    return true;
+}
+
+void QtPrintSystem::jobSending()
+{
+#ifdef ZORBATIN_CUPS
+    m_jobsBefore = CupsJobs::lastJobId(m_current);
+#endif
+}
+
+bool QtPrintSystem::jobSent()
+{
+#ifdef ZORBATIN_CUPS
+    // Qt's CUPS engine sends the job, titled with the document name, when the painter ends
+    // and keeps the server's answer to itself. So the answer is read back from the server: our
+    // job is the one of that title among this user's jobs newer than the last one seen before
+    // the painter began; none means the server refused it. Printing through Qt keeps the
+    // printer's own page layout and every option Qt hands to CUPS (paper size, printer).
+    const QString submitError = CupsJobs::lastServerError();
+    QString reason;
+    if (!CupsJobs::jobAccepted(m_current, m_printer->docName(), m_jobsBefore, JobAnswerMs,
+                               submitError, &reason))
+        return fail(reason);
+#endif
+    return true;
+}
+
+bool QtPrintSystem::printerInstalled()
 {
     if (m_current.isEmpty())
         return fail(QStringLiteral("Nincs kiválasztott nyomtató."));

@@ -55,6 +55,10 @@ protected:
     virtual bool readyToPrint() = 0;
     // Whether the current target can tell its page; false with the reason set.
     virtual bool deviceAnswers() { return readyToPrint(); }
+    // Just before the pages are handed over, and just after: a target whose server can tell
+    // whether it took the job asks it in jobSent (false with the reason set).
+    virtual void jobSending() {}
+    virtual bool jobSent() { return true; }
     bool fail(const QString& errorText);
     bool jobOpen() const { return m_jobOpen; }
 
@@ -90,8 +94,17 @@ public:
     bool refreshPrinter() override;
 
 protected:
+    // The printer is installed and its queue takes jobs now (on CUPS: not stopped, not
+    // refusing jobs).
     bool readyToPrint() override;
+    // Installed is enough to read the page: a stopped queue still has its paper.
+    bool deviceAnswers() override { return printerInstalled(); }
+    void jobSending() override;
+    bool jobSent() override;
 
 private:
-    QString m_current; // the current printer's name; empty when there is none
+    bool printerInstalled();
+
+    QString m_current;    // the current printer's name; empty when there is none
+    int m_jobsBefore = 0; // on CUPS: the newest job of this user on the queue before ours
 };

@@ -36,31 +36,26 @@ BatchSheets::BatchSheets(TFormPrinter& printer, const Settings& settings, QStrin
 {
 }
 
-void BatchSheets::countSheet()
-{
-    // The counter only feeds the forms-running-low reminder; it never stops a print.
-    if (!m_settingsFile.isEmpty())
-        CountPrintedSheet(m_settingsFile);
-}
-
 void BatchSheets::add(const TOrderRecord& order)
 {
     if (m_slot == 3) {
-        countSheet();
         m_printer.NewPage();
         m_slot = 0;
     }
+    if (m_slot == 0 || m_sheets == 0)
+        ++m_sheets;
     PrintOrderOnPage(m_printer, order, m_settings, BatchSheetOffsets[m_slot]);
     ++m_slot;
-    m_drawn = true;
 }
 
-void BatchSheets::finish()
+void BatchSheets::countSheets()
 {
-    if (m_drawn)
-        countSheet();
-    m_slot = 0;
-    m_drawn = false;
+    // The counter only feeds the forms-running-low reminder; it never stops a print.
+    if (m_settingsFile.isEmpty())
+        return;
+    for (int i = 0; i < m_sheets; ++i)
+        CountPrintedSheet(m_settingsFile);
+    m_sheets = 0;
 }
 
 bool PrintBatch(TFormPrinter& printer, const std::vector<TOrderRecord>& orders,
@@ -82,9 +77,9 @@ bool PrintBatch(TFormPrinter& printer, const std::vector<TOrderRecord>& orders,
             return failed();
         }
     }
-    sheets.finish();
     if (!printer.EndJob())
         return failed();
+    sheets.countSheets();
     return true;
 }
 
@@ -228,6 +223,11 @@ BatchPrintFlow::Outcome BatchPrintFlow::CsoportosnyomtatsaGyjtbl1Click()
     return Confirmed;
 }
 
+QString BatchPrintFlow::keptInCollectorText()
+{
+    return QStringLiteral("Minden megbízás a Gyűjtőben maradt, később ismét kinyomtatható.");
+}
+
 QStringList BatchPrintFlow::startSlotChoices()
 {
     return {QStringLiteral("Kezdés a lap 1. nyomtatványánál"),
@@ -253,7 +253,7 @@ bool BatchPrintFlow::print(int count, int firstSlot)
         if (m_printer.jobOpen())
             m_printer.AbortJob();
         m_progress->hide();
-        m_messages.error(caption(), error);
+        m_messages.error(caption(), error + QStringLiteral("\r\r") + keptInCollectorText());
         return false;
     };
 
@@ -279,9 +279,9 @@ bool BatchPrintFlow::print(int count, int firstSlot)
     }
     m_progress->PBar()->setValue(count);
     showProgress(count, count);
-    sheets.finish();
     if (!m_printer.EndJob())
         return failed(m_printer.errorString());
+    sheets.countSheets();
     wait(m_afterEndMs);
     return true;
 }

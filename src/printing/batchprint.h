@@ -25,26 +25,26 @@ inline constexpr int BatchSheetOffsets[3] = {0, 101, 203};
 
 // Draws orders one after another onto the sheets of a job the caller has begun: three to a
 // sheet, each in its own form type, from firstSlot (0 to 2: the first sheet may have used
-// forms above) and then a new page whenever a sheet is full. Every sheet is counted in the
-// printed-sheet counter of settingsFile (not counted when it is empty), a full one when the
-// next begins and the last one at finish().
+// forms above) and then a new page whenever a sheet is full. The sheets drawn are counted in
+// the printed-sheet counter of settingsFile (not counted when it is empty) only by
+// countSheets(), once the print system has taken the job: a job it refused printed nothing.
 class BatchSheets {
 public:
     BatchSheets(TFormPrinter& printer, const Settings& settings, QString settingsFile,
                 int firstSlot = 0);
 
     void add(const TOrderRecord& order);
-    // Counts the last sheet; nothing when no order was drawn.
-    void finish();
+    // The sheets that hold at least one order.
+    int sheets() const { return m_sheets; }
+    // Adds the sheets to the counter.
+    void countSheets();
 
 private:
-    void countSheet();
-
     TFormPrinter& m_printer;
     const Settings& m_settings;
     QString m_settingsFile;
     int m_slot = 0;
-    bool m_drawn = false; // an order stands on the current sheet
+    int m_sheets = 0;
 };
 
 // The whole batch in one job of its own, as the collector is printed, the first order in
@@ -119,6 +119,8 @@ public:
     static QString caption() { return QStringLiteral("Zorbatin "); }
     // The choices of the first question: the form of the first sheet the run begins at.
     static QStringList startSlotChoices();
+    // Follows the print system's reason when the run fails.
+    static QString keptInCollectorText();
 
 private:
     // Steps from showing the progress to the end of the job; false after a failure of the

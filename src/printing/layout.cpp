@@ -348,12 +348,13 @@ bool PrintOrder(TFormPrinter& printer, const TOrderRecord& order, const Settings
         printer.AbortJob();
         return failed();
     }
-    // The counter only feeds the forms-running-low reminder; a settings file that cannot be
-    // written must not stop the print.
-    if (!settingsFile.isEmpty())
-        CountPrintedSheet(settingsFile);
     if (!printer.EndJob())
         return failed();
+    // Only a sheet the print system took is counted. The counter only feeds the
+    // forms-running-low reminder; a settings file that cannot be written must not fail the
+    // print.
+    if (!settingsFile.isEmpty())
+        CountPrintedSheet(settingsFile);
     return true;
 }
 

@@ -200,18 +200,25 @@ PrintOrCollectFlow::Result PrintOrCollectFlow::PrintOrCollect(TOrderRecord& orde
         !previewAccepted())
         choice = AskCancel;
     m_order = nullptr;
-    // Only an order that is printed now counts as printed; one kept after "Mégsem" or a
-    // printer failure waits in the collector.
-    order.NyomtPld = choice == AskPrint ? 1 : 0;
 
-    bool stored = false;
-    if ((choice == AskPrint && m_settings.RECAutoSave) || choice == AskCollect) {
-        stored = store(order);
-    } else {
+    // Whether the order is to be kept: at once, or as the store question is answered.
+    auto keepAsked = [this] {
         TMentesHaKellForm question;
-        if (m_dialogs.exec(question) == QDialog::Accepted)
-            stored = store(order);
-    }
+        return m_dialogs.exec(question) == QDialog::Accepted;
+    };
+    const bool keep =
+        (choice == AskPrint && m_settings.RECAutoSave) || choice == AskCollect || keepAsked();
+
+    // The order is printed before it is stored, so that it is stored as what happened: printed
+    // only when the print system took the job. An order whose print failed, or one kept after
+    // "Mégsem" or a printer failure, waits in the collector; nothing typed is lost.
+    bool printed = false;
+    QString printError;
+    if (choice == AskPrint)
+        printed = PrintOrder(m_printer, order, m_settings, m_paths.SettingsFile, &printError);
+    order.NyomtPld = printed ? 1 : 0;
+
+    const bool stored = keep && store(order);
     // A counter number that was shown but not stored is not handed out.
     if (!stored)
         m_dm.CounterNumberTaken = false;
@@ -219,10 +226,18 @@ PrintOrCollectFlow::Result PrintOrCollectFlow::PrintOrCollect(TOrderRecord& orde
         return stored ? Collected : Nothing;
     if (choice != AskPrint)
         return Nothing;
-
-    QString error;
-    if (!PrintOrder(m_printer, order, m_settings, m_paths.SettingsFile, &error)) {
-        m_messages.error(QStringLiteral("Nyomtatási HIBA"), error);
+    if (!printed) {
+        QString kept;
+        if (stored)
+            kept = QStringLiteral("A megbízás nem lett kinyomtatva, ezért a Gyűjtőbe került: "
+                                  "onnan később kinyomtatható.");
+        else if (!keep)
+            kept = QStringLiteral("A megbízás nem lett kinyomtatva, és kérésére nem került a "
+                                  "nyilvántartásba.");
+        else
+            kept = QStringLiteral("A megbízás nem lett kinyomtatva.");
+        m_messages.error(QStringLiteral("Nyomtatási HIBA"),
+                         printError + QStringLiteral("\r\r") + kept);
         return Nothing;
     }
     return Printed;

@@ -105,6 +105,8 @@ private Q_SLOTS:
     void printedOrderIsStoredAndDrawn();
     void printedWithoutStoring();
     void noPrinterKeepsTheOrderInTheCollector();
+    void refusedPrintIsNotStoredAsPrinted_data();
+    void refusedPrintIsNotStoredAsPrinted();
     void counterNumber();
     void validationKeepsTheDialogOpen();
     void unusableOrderTableRefusesNewOrders();
@@ -207,6 +209,61 @@ void TestNewOrder::printedWithoutStoring()
     QCOMPARE(run.printSystem.callsOf(RecordingPrintSystem::Op::End).size(), 1);
     QVERIFY(Run::storedOrders(folder.paths()).isEmpty());
     QCOMPARE(run.form->statusPanelText(0), QStringLiteral("Össz.rekord:0"));
+}
+
+void TestNewOrder::refusedPrintIsNotStoredAsPrinted_data()
+{
+    QTest::addColumn<bool>("autoSave");
+    QTest::addColumn<int>("storeAnswer"); // of the store question; -1: not asked
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("kept"); // what the message says became of the order
+    QTest::newRow("stored without asking")
+        << true << -1 << 1 << QStringLiteral("ezért a Gyűjtőbe került");
+    QTest::newRow("stored when asked")
+        << false << int(QDialog::Accepted) << 1 << QStringLiteral("ezért a Gyűjtőbe került");
+    QTest::newRow("not stored when asked")
+        << false << int(QDialog::Rejected) << 0 << QStringLiteral("nem került a nyilvántartásba");
+}
+
+// The print system does not take the job: its reason is shown, no sheet is counted, and an
+// order that is kept waits in the collector.
+void TestNewOrder::refusedPrintIsNotStoredAsPrinted()
+{
+    QFETCH(bool, autoSave);
+    QFETCH(int, storeAnswer);
+    QFETCH(int, stored);
+    QFETCH(QString, kept);
+    TempProgramFolder folder;
+    storePayer(folder);
+    Run run(folder.paths());
+    run.app.settings.RECAutoSave = autoSave;
+    int openings = 0;
+    run.dialogs.on(QStringLiteral("TAdatBeForm"), [&](QDialog& d) {
+        return ++openings == 1 ? Run::fillAndOk(d) : int(QDialog::Rejected);
+    });
+    run.dialogs.on(QStringLiteral("TPrnUzenetForm"),
+                   [](QDialog&) { return answer(TPrnUzenetForm::Print); });
+    run.dialogs.on(QStringLiteral("TMentesHaKellForm"),
+                   [storeAnswer](QDialog&) { return storeAnswer; });
+    run.printSystem.failOn(RecordingPrintSystem::Op::End);
+    run.messages.shown.clear();
+
+    run.form->jmegbzsksztse1Click();
+
+    QCOMPARE(run.dialogs.shown.count(QStringLiteral("TMentesHaKellForm")), storeAnswer < 0 ? 0 : 1);
+    QCOMPARE(run.messages.shown.size(), 1);
+    const QString text = run.messages.shown.first().text;
+    QCOMPARE(run.messages.shown.first().caption, QStringLiteral("Nyomtatási HIBA"));
+    QVERIFY2(text.startsWith(QStringLiteral("A nyomtató hibát jelzett.")), qPrintable(text));
+    QVERIFY2(text.contains(kept), qPrintable(text));
+    const auto orders = Run::storedOrders(folder.paths());
+    QCOMPARE(orders.size(), stored);
+    for (const TOrderRecord& o : orders)
+        QCOMPARE(o.NyomtPld, quint16(0));
+    IniFile ini;
+    ini.load(folder.paths().SettingsFile);
+    QCOMPARE(ini.value(QStringLiteral("Main"), QStringLiteral("AUNyomtatva")).value_or(QString()),
+             QString());
 }
 
 void TestNewOrder::noPrinterKeepsTheOrderInTheCollector()

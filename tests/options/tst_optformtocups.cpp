@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTest>
 
@@ -28,6 +29,8 @@ class TestOptFormToCups : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void shiftedTestPageComesOutShifted();
+    void refusedTestPageIsReported_data();
+    void refusedTestPageIsReported();
 };
 
 void TestOptFormToCups::shiftedTestPageComesOutShifted()
@@ -101,6 +104,54 @@ void TestOptFormToCups::shiftedTestPageComesOutShifted()
                                 .arg(shifted[word].yMm)));
     }
     QCOMPARE(settings.RelShiftX, 0); // printed with the dialog's values, nothing stored
+}
+
+void TestOptFormToCups::refusedTestPageIsReported_data()
+{
+    addQueueFaultRows();
+}
+
+// The queue breaks after the printer was chosen and the page was drawn: the print system's
+// reason is shown and nothing is left in the queue.
+void TestOptFormToCups::refusedTestPageIsReported()
+{
+    QFETCH(int, fault);
+    const CupsQueue cups = privateCupsQueue();
+    if (!cups.skipReason.isEmpty())
+        QSKIP(qPrintable(cups.skipReason));
+
+    TempProgramFolder folder;
+    Settings settings;
+    settings.DefaultPrinter = cups.printer;
+    TDM dm(folder.paths());
+    ScriptedMessages messages;
+    RecordingDesktop desktop;
+    ScriptedDialogs dialogs;
+    ScriptedFontChooser fonts;
+    QtPrintSystem qtSystem;
+    bool broken = false;
+    HandOverHookPrintSystem system(qtSystem, [&] { broken = breakQueue(cups, fault); });
+    const auto restore = qScopeGuard([&] { QVERIFY(restoreQueue(cups, fault)); });
+    TFormPrinter printer(system, messages);
+    printer.ApplyPrinterSettings(settings);
+    TOptForm form(settings, folder.paths(), dm, printer, messages, desktop, dialogs, fonts);
+    form.open(TOptForm::PrintingPage);
+    QCOMPARE(form.findChild<QComboBox*>(QStringLiteral("NyomtatokCB"))->currentText(),
+             cups.printer);
+
+    messages.expect(QStringLiteral("Kezdhetem a tesztlap nyomtatását?"), Messages::Yes);
+    form.Button9Click();
+    QVERIFY(broken);
+    QStringList failures;
+    for (const ScriptedMessages::Shown& box : messages.shown) {
+        if (box.caption == QStringLiteral("Nyomtatási HIBA"))
+            failures.append(box.text);
+    }
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures.first().contains(QLatin1Char('"') + cups.printer + QLatin1Char('"')),
+             qPrintable(failures.first()));
+    if (fault != QueueDeleted)
+        QCOMPARE(queuedJobs(cups), 0);
 }
 
 QTEST_MAIN(TestOptFormToCups)

@@ -39,7 +39,9 @@ const QString kEmpty = QStringLiteral("A Gyűjtő üres, így nincs mit nyomtatn
 const QString kNotConfirmed =
     QStringLiteral("Hiba esetén állítsa be újra a nyomtatót és próbálja meg ismét a Gyűjtőből való "
                    "nyomtatást...");
-const QString kPrinterFailed = QStringLiteral("A nyomtató hibát jelzett.");
+// The print system's reason, then what became of the orders.
+const QString kPrinterFailed =
+    QStringLiteral("A nyomtató hibát jelzett.\r\r") + BatchPrintFlow::keptInCollectorText();
 constexpr int kSheetsBefore = 5;
 
 TOrderRecord sampleOrder(int number, int formType, bool collected)
@@ -427,11 +429,12 @@ void TestBatchPrint::exits_data()
     QTest::newRow("second sheet cannot begin")
         << 4 << false << int(Op::NewPage) << QList<int>{Y} << Outcome::PrintFailed
         << QStringList{kStartQuestion.arg(4), kPrinterFailed} << QList<int>{question, error}
-        << QStringList{"begin", "newpage", "abort"} << 4 << 1;
+        << QStringList{"begin", "newpage", "abort"} << 4 << 0;
+    // The print system refuses the job: nothing came out, so no sheet is counted.
     QTest::newRow("job cannot end")
-        << 2 << false << int(Op::End) << QList<int>{Y} << Outcome::PrintFailed
-        << QStringList{kStartQuestion.arg(2), kPrinterFailed} << QList<int>{question, error}
-        << QStringList{"begin", "end", "abort"} << 2 << 1;
+        << 4 << false << int(Op::End) << QList<int>{Y} << Outcome::PrintFailed
+        << QStringList{kStartQuestion.arg(4), kPrinterFailed} << QList<int>{question, error}
+        << QStringList{"begin", "newpage", "end", "abort"} << 4 << 0;
 }
 
 void TestBatchPrint::exits()

@@ -8,8 +8,10 @@
 #include "platform/qtprintsystem.h"
 #include "printing/batchprint.h"
 #include "printing/formprinter.h"
+#include "settings/inifile.h"
 #include "settings/settings.h"
 #include "store/dm.h"
+#include "store/orderrecord.h"
 
 #include "cupsqueue.h"
 #include "formspots.h"
@@ -19,6 +21,7 @@
 
 #include <QPageLayout>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -62,6 +65,8 @@ class TestCupsBatch : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void collectorComesOutAsOneJob();
+    void refusedBatchKeepsTheCollector_data();
+    void refusedBatchKeepsTheCollector();
 };
 
 void TestCupsBatch::collectorComesOutAsOneJob()
@@ -144,6 +149,71 @@ void TestCupsBatch::collectorComesOutAsOneJob()
     }
     QCOMPARE(dm.MTable.recordCount(), 5);
     QVERIFY(!dm.MTable.isFiltered());
+}
+
+void TestCupsBatch::refusedBatchKeepsTheCollector_data()
+{
+    addQueueFaultRows();
+}
+
+// The queue breaks after the printer was chosen and the sheets were drawn: the print system's
+// reason is shown, no sheet is counted, no question about the sheets is asked, and every order
+// stays in the collector.
+void TestCupsBatch::refusedBatchKeepsTheCollector()
+{
+    QFETCH(int, fault);
+    const CupsQueue cups = privateCupsQueue();
+    if (!cups.skipReason.isEmpty())
+        QSKIP(qPrintable(cups.skipReason));
+
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"), "[Main]\r\nAUNyomtatva=7\r\n"));
+    TDM dm(folder.paths());
+    QVERIFY(dm.CreateOrderTable());
+    QVERIFY(dm.OpenOrderTable());
+    constexpr int Orders = 4; // two sheets
+    for (int i = 0; i < Orders; ++i) {
+        TOrderRecord order;
+        order.Atut_Nev = QStringLiteral("Megbízó %1").arg(i + 1);
+        order.AtutTipus = 1;
+        int counter = 1;
+        QVERIFY(dm.AppendCurrentOrder(order, counter));
+    }
+
+    Settings settings;
+    settings.DefaultPrinter = cups.printer;
+    QtPrintSystem qtSystem;
+    bool broken = false;
+    HandOverHookPrintSystem system(qtSystem, [&] { broken = breakQueue(cups, fault); });
+    const auto restore = qScopeGuard([&] { QVERIFY(restoreQueue(cups, fault)); });
+    ScriptedMessages messages;
+    TFormPrinter printer(system, messages);
+    printer.ApplyPrinterSettings(settings);
+    QVERIFY(messages.shown.isEmpty());
+    BatchPrintFlow flow(settings, folder.paths(), dm, printer, messages);
+    flow.setWaits(0, 0);
+    messages.expect(QStringLiteral("A gyűjtő 4 nyomtatványt tartalmaz."), Messages::Yes);
+
+    QCOMPARE(flow.CsoportosnyomtatsaGyjtbl1Click(), BatchPrintFlow::PrintFailed);
+    QVERIFY(broken);
+    QCOMPARE(messages.shown.size(), 2);
+    const QString text = messages.shown.at(1).text;
+    QCOMPARE(messages.shown.at(1).icon, Messages::Icon::Error);
+    QVERIFY2(text.contains(QLatin1Char('"') + cups.printer + QLatin1Char('"')), qPrintable(text));
+    QVERIFY(text.endsWith(BatchPrintFlow::keptInCollectorText()));
+
+    TDM reread(folder.paths());
+    QVERIFY(reread.OpenOrderTable());
+    QVERIFY(reread.MTable.setFilter(QStringLiteral("(NyomtPld=0)")));
+    QVERIFY(reread.MTable.setFiltered(true));
+    QCOMPARE(reread.MTable.recordCount(), Orders);
+    QVERIFY(!dm.MTable.isFiltered());
+    IniFile ini;
+    ini.load(folder.paths().SettingsFile);
+    QCOMPARE(ini.value(QStringLiteral("Main"), QStringLiteral("AUNyomtatva")).value_or(QString()),
+             QStringLiteral("7"));
+    if (fault != QueueDeleted)
+        QCOMPARE(queuedJobs(cups), 0);
 }
 
 QTEST_MAIN(TestCupsBatch)

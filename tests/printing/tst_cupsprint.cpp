@@ -4,6 +4,7 @@
 // ./test.sh starts a private server for the run (tests/printing/cups-env.sh) and exports
 // CUPS_SERVER, ZORBATIN_CUPS_PRINTER, ZORBATIN_CUPS_PDF_OUT and ZORBATIN_CUPS_PAGE_LOG.
 
+#include "platform/cupsjobs.h"
 #include "platform/qtprintsystem.h"
 #include "printing/formprinter.h"
 #include "printing/layout.h"
@@ -20,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QTest>
 
 namespace {
@@ -89,6 +91,8 @@ private Q_SLOTS:
     void queueIsListed();
     void queueAddedWhileRunning();
     void orderComesOutOfTheQueue();
+    void serverAnswerToAJob_data();
+    void serverAnswerToAJob();
 
 private:
     QString m_queue;
@@ -215,6 +219,60 @@ void TestCupsPrint::orderComesOutOfTheQueue()
         QVERIFY(words.contains(QStringLiteral("KISS")));
     }
     QVERIFY(messages.shown.isEmpty());
+}
+
+void TestCupsPrint::serverAnswerToAJob_data()
+{
+    QTest::addColumn<QString>("title");  // of the job looked for
+    QTest::addColumn<bool>("cancelled"); // the job sent is cancelled before the answer is read
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("reason"); // a part of the reason
+    const QString sent = QStringLiteral("Átutalási megbízás - várakozik");
+    QTest::newRow("job waiting at the time-out") << sent << false << true << QString();
+    QTest::newRow("job cancelled while waiting")
+        << sent << true << false << QStringLiteral("nyomtatókiszolgáló törölte");
+    QTest::newRow("no job: refused when sent")
+        << QStringLiteral("Átutalási megbízás - elutasított") << false << false
+        << QStringLiteral("nem fogadta el a nyomtatási feladatot. A nyomtatókiszolgáló "
+                          "üzenete: Nincs ilyen nyomtató.");
+}
+
+// The server's answer to a job it was sent: taken when it still waits at the time-out, refused
+// when it was cancelled or was never created.
+void TestCupsPrint::serverAnswerToAJob()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the print server is asked only where it is CUPS");
+#else
+    QFETCH(QString, title);
+    QFETCH(bool, cancelled);
+    QFETCH(bool, accepted);
+    QFETCH(QString, reason);
+    const int before = CupsJobs::lastJobId(m_queue);
+    const auto cancelAll = qScopeGuard([this] {
+        QProcess::execute(QStringLiteral("cancel"), {"-a", m_queue});
+    });
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write("x\n");
+    file.flush();
+    // Held on the server, so that it keeps waiting.
+    QCOMPARE(QProcess::execute(QStringLiteral("lp"),
+                               {"-d", m_queue, "-t", "Átutalási megbízás - várakozik", "-H",
+                                "indefinite", file.fileName()}),
+             0);
+    if (cancelled)
+        QCOMPARE(QProcess::execute(QStringLiteral("cancel"), {"-a", m_queue}), 0);
+
+    QString why;
+    QCOMPARE(CupsJobs::jobAccepted(m_queue, title, before, 300,
+                                   QStringLiteral("Nincs ilyen nyomtató."), &why),
+             accepted);
+    if (!accepted) {
+        QVERIFY2(why.contains(QLatin1Char('"') + m_queue + QLatin1Char('"')), qPrintable(why));
+        QVERIFY2(why.contains(reason), qPrintable(why));
+    }
+#endif
 }
 
 QTEST_MAIN(TestCupsPrint)

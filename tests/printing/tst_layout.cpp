@@ -710,7 +710,8 @@ void TestLayout::printOrderFailure_data()
     QTest::addColumn<int>("counted");
     QTest::newRow("job refused") << int(Op::Begin) << false << 0;
     QTest::newRow("text") << int(Op::Text) << true << 0;
-    QTest::newRow("end") << int(Op::End) << true << 1;
+    // The print system did not take the job: no sheet came out.
+    QTest::newRow("end") << int(Op::End) << true << 0;
 }
 
 void TestLayout::printOrderFailure()
