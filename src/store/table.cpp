@@ -658,6 +658,27 @@ MemTable::MemTable() : d(std::make_unique<Data>())
 
 MemTable::~MemTable() = default;
 
+MemTable::Snapshot::Snapshot() = default;
+MemTable::Snapshot::~Snapshot() = default;
+MemTable::Snapshot::Snapshot(Snapshot&&) noexcept = default;
+MemTable::Snapshot& MemTable::Snapshot::operator=(Snapshot&&) noexcept = default;
+
+MemTable::Snapshot MemTable::snapshot() const
+{
+    Snapshot s;
+    s.d = std::make_unique<Data>(*d);
+    return s;
+}
+
+void MemTable::restore(Snapshot&& snapshot)
+{
+    if (!snapshot.d)
+        return;
+    QString error = std::move(d->error);
+    d = std::move(snapshot.d);
+    d->error = std::move(error);
+}
+
 bool MemTable::clearFields()
 {
     return setFields({});

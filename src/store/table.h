@@ -173,6 +173,27 @@ public:
 
     // Internal storage; used by the table stream.
     struct Data;
+
+    // ---- A copy of the table to go back to: its rows, ID high-water mark, filter, sort and
+    // cursor as they are now. A change whose save fails is taken back with it, so that the
+    // table holds what its file holds and trying again does not do the change twice. Taking
+    // one copies the rows (as much memory again as the table).
+    class Snapshot {
+    public:
+        Snapshot();
+        ~Snapshot();
+        Snapshot(Snapshot&&) noexcept;
+        Snapshot& operator=(Snapshot&&) noexcept;
+
+    private:
+        friend class MemTable;
+        std::unique_ptr<Data> d;
+    };
+    Snapshot snapshot() const;
+    // Puts the table back as it was when the snapshot was taken; an edit in progress is
+    // dropped. errorString() keeps the reason of the failure that led here.
+    void restore(Snapshot&& snapshot);
+
     Data& data() { return *d; }
     const Data& data() const { return *d; }
 
