@@ -148,7 +148,7 @@ int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed
         }
         return true;
     };
-    if (!(orders ? dm.ChangeOrderTable(appendAll) : dm.ChangePartyTable(appendAll)))
+    if (!(orders ? dm.AppendToOrderTable(appendAll) : dm.AppendToPartyTable(appendAll)))
         return fail(errorText, importNotSavedText(dm.errorString()));
     return set.recordCount();
 }

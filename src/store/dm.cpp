@@ -59,6 +59,36 @@ bool TDM::changeTable(MemTable& table, const QString& file,
     return false;
 }
 
+bool TDM::appendToTable(MemTable& table, const QString& file,
+                        const std::function<bool(MemTable&)>& append)
+{
+    MemTable::AppendMark mark = table.markAppends();
+    if (!mark.valid) // a table that is closed or being edited: the change copes with it
+        return changeTable(table, file, append);
+    if (!append(table)) {
+        m_error = table.errorString();
+        table.takeBackAppends(mark);
+        return false;
+    }
+    if (saveTable(table, file)) {
+        table.keepAppends();
+        return true;
+    }
+    if (!table.takeBackAppends(mark))
+        m_error += QStringLiteral("; the rows appended could not be taken back");
+    return false;
+}
+
+bool TDM::AppendToOrderTable(const std::function<bool(MemTable&)>& append)
+{
+    return appendToTable(MTable, m_paths.OrderFile, append);
+}
+
+bool TDM::AppendToPartyTable(const std::function<bool(MemTable&)>& append)
+{
+    return appendToTable(Felek_MTable, m_paths.PartyFile, append);
+}
+
 bool TDM::ChangeOrderTable(const std::function<bool(MemTable&)>& change)
 {
     return changeTable(MTable, m_paths.OrderFile, change);
@@ -155,7 +185,7 @@ bool TDM::AppendCurrentOrder(TOrderRecord& order, int& utolsoBizSzam)
         {"FizRendszer", order.FizRendszer},
         {"BankbaLeadva", true},
     };
-    const bool stored = ChangeOrderTable([&](MemTable& table) {
+    const bool stored = AppendToOrderTable([&](MemTable& table) {
         if (!table.append())
             return false;
         for (const auto& v : values) {

@@ -46,6 +46,10 @@ public:
     // So a failed save never leaves work half-done in memory, and trying again does it once.
     bool ChangeOrderTable(const std::function<bool(MemTable&)>& change);
     bool ChangePartyTable(const std::function<bool(MemTable&)>& change);
+    // The same for a change that only appends rows (a new order, an import): the rows are
+    // taken back without a copy of the table being made first.
+    bool AppendToOrderTable(const std::function<bool(MemTable&)>& append);
+    bool AppendToPartyTable(const std::function<bool(MemTable&)>& append);
 
     // Stores order as a new row of MTable and saves the table. With CounterNumberTaken set,
     // utolsoBizSzam is raised by 1 first, becomes the order's BizonylatSz and the mark is
@@ -69,6 +73,8 @@ private:
     bool saveTable(MemTable& table, const QString& file);
     bool changeTable(MemTable& table, const QString& file,
                      const std::function<bool(MemTable&)>& change);
+    bool appendToTable(MemTable& table, const QString& file,
+                       const std::function<bool(MemTable&)>& append);
 
     Paths m_paths;
     QString m_error;

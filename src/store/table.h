@@ -194,6 +194,28 @@ public:
     // dropped. errorString() keeps the reason of the failure that led here.
     void restore(Snapshot&& snapshot);
 
+    // ---- The same for a change that only appends rows, without copying the table: the row,
+    // text and ID counts, the cursor and the filter's view are noted, and the rows are not
+    // compacted until the mark is taken back or kept. takeBackAppends() removes every row
+    // appended since; it fails (changing nothing) when the table was changed otherwise.
+    struct AppendMark {
+        bool valid = false;
+        quint32 slots = 0;
+        qsizetype text = 0;
+        quint64 deadText = 0;
+        quint64 deadSlots = 0;
+        qint64 highWater = -1;
+        std::vector<quint32> view;
+        int cur = -1;
+        bool eof = true;
+        bool bof = true;
+        quint64 otherChanges = 0;
+    };
+    // Invalid (and nothing held) unless the table is open and browsing.
+    AppendMark markAppends();
+    bool takeBackAppends(const AppendMark& mark);
+    void keepAppends();
+
     Data& data() { return *d; }
     const Data& data() const { return *d; }
 

@@ -557,6 +557,22 @@ void TestDM::refusedChangeLeavesTableAsBefore()
     QCOMPARE(viewOf(dm.MTable), before);
     QCOMPARE(dm.MTable.sortField(), QStringLiteral("Atut_Nev"));
     QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), fileBefore);
+
+    // The same through the way appends are taken back, the sorted rows and a filter's view
+    // included.
+    QVERIFY(dm.MTable.setFilter(QStringLiteral("(NyomtPld=1)")));
+    QVERIFY(dm.MTable.setFiltered(true));
+    const QStringList filtered = viewOf(dm.MTable);
+    QVERIFY(!dm.AppendToOrderTable([](MemTable& t) {
+        return t.append() && t.setText(QStringLiteral("Atut_Nev"), QStringLiteral("A")) &&
+               t.setInteger(QStringLiteral("NyomtPld"), 1) && t.post() && t.append() &&
+               t.setText(QStringLiteral("Atut_Nev"), QStringLiteral("Ö")) && t.post() &&
+               t.append() && t.setValue(QStringLiteral("nincs ilyen mező"), 1);
+    }));
+    QCOMPARE(viewOf(dm.MTable), filtered);
+    QCOMPARE(dm.MTable.totalRowCount(), 1);
+    QVERIFY(dm.MTable.setFiltered(false));
+    QCOMPARE(viewOf(dm.MTable), before);
 }
 
 void TestDM::fullDeviceKeepsOldFile_data()
