@@ -462,9 +462,12 @@ void TTallozForm::Button1Click()
                         Messages::Icon::Question,
                         Messages::Buttons(Messages::Ok) | Messages::Cancel) != Messages::Ok)
         return;
-    // A failed save is not told here: the next successful save writes the table without it.
-    if (t.deleteRecord())
-        m_dm.SaveOrderTable();
+    // An order whose deletion cannot be saved stays, in the list as in the file.
+    if (!m_dm.ChangeOrderTable([](MemTable& table) { return table.deleteRecord(); }))
+        m_messages.error(QStringLiteral("HIBA"),
+                         QStringLiteral("A megbízás törlését nem sikerült a nyilvántartásba "
+                                        "(MEGBIZAS.DB) menteni, a megbízás megmaradt.\r") +
+                             m_dm.errorString());
     showTable();
 }
 

@@ -1,5 +1,6 @@
 #include "exchange/backup.h"
 
+#include "platform/regularfile.h"
 #include "platform/safefile.h"
 
 #include <QDir>
@@ -35,6 +36,9 @@ bool copyDataFile(const QString& source, const QString& target, bool overwrite, 
         return fail(QStringLiteral("a célállomány már létezik"));
     if (!QFileInfo::exists(source))
         return fail(QStringLiteral("a forrásállomány nem található (%1)")
+                        .arg(QDir::toNativeSeparators(source)));
+    if (!isRegularFile(source))
+        return fail(QStringLiteral("a forrás nem közönséges állomány (%1)")
                         .arg(QDir::toNativeSeparators(source)));
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))

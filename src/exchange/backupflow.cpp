@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -80,10 +81,31 @@ void BackupFlow::makeBackup()
                 "Az Zorbatin program saját könyvtárába nem készíthető biztonsági mentés!"));
         return;
     }
+    // The save dialog asks only about the name it returns, and only when that name exists: a
+    // name typed without ".DB" (the suggested one too) would replace an earlier set unasked.
+    const DataFiles target = backupSetFiles(backupSetStem(chosen));
+    const bool dialogAsked =
+        QFileInfo::exists(chosen) &&
+        QFileInfo(chosen).absoluteFilePath() == QFileInfo(target.orders).absoluteFilePath();
+    QStringList existing;
+    for (const QString& file : {target.orders, target.parties, target.settings}) {
+        // A folder in the way is no earlier backup; its copy fails and is reported.
+        const QFileInfo info(file);
+        if ((info.exists() && !info.isDir()) || info.isSymLink())
+            existing.append(native(file));
+    }
+    if (!existing.isEmpty() && !dialogAsked &&
+        !m_messages.askYesNo(backupCaption(),
+                             QStringLiteral("Ezen a néven már van biztonsági mentés, ezek az "
+                                            "állományai már léteznek:\r\r") +
+                                 existing.join(QLatin1Char('\r')) +
+                                 QStringLiteral("\r\rFelülírja őket az új mentéssel? (Nem: "
+                                                "a mentés nem készül el.)"),
+                             Messages::Icon::Warning, Messages::No))
+        return;
     if (!saveSettings())
         return;
-    const QList<CopyFailure> failures =
-        copyDataFiles(liveDataFiles(m_paths), backupSetFiles(backupSetStem(chosen)), true);
+    const QList<CopyFailure> failures = copyDataFiles(liveDataFiles(m_paths), target, true);
     if (failures.isEmpty())
         return;
     // A user who believes they have a backup and has none loses data: say which files are

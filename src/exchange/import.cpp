@@ -84,22 +84,14 @@ bool appendLine(MemTable& table, const Targets& t, const ImpDSet::RawRecord& lin
     return table.appendRow(texts, values);
 }
 
-// Takes back the rows appended so far (their IDs follow one another from firstId), so that a
-// refused row leaves the table as it was.
-void removeRows(MemTable& table, qint64 firstId, qint64 count)
-{
-    for (qint64 id = firstId; id < firstId + count; ++id) {
-        if (table.locate(QStringLiteral("ID"), QVariant(id)))
-            table.deleteRecord();
-    }
-}
-
 } // namespace
 
-QString importNotReadableText()
+QString importNotSavedText(const QString& reason)
 {
-    return QStringLiteral("Hiba az importáláskor. Az importálni kívánt állomány nem megnyitható, "
-                          "vagy nem olvasható.");
+    return QStringLiteral("Az importálás nem történt meg: egyetlen sor sem került be az "
+                          "adatbázisba, az adatok változatlanok.\rOka: %1\rA hiba elhárítása "
+                          "után az állomány újra importálható.")
+        .arg(reason);
 }
 
 QVariant importBoolean(const QString& value, bool* ok)
@@ -144,18 +136,19 @@ int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed
     const Targets t = targets(table, packet, printed);
     if (!t.missing.isEmpty())
         return fail(errorText, QStringLiteral("Field '%1' not found").arg(t.missing));
-    table.reserve(set.recordCount(), set.textSize());
-    const qint64 firstId = table.autoIncHighWater() + 1;
-    QByteArray scratch;
-    for (int r = 0; r < set.recordCount(); ++r) {
-        set.rawRecord(r, line);
-        if (!appendLine(table, t, line, kozlHivsz[r], scratch)) {
-            const QString reason = table.errorString();
-            removeRows(table, firstId, r);
-            return fail(errorText, reason);
+    // A row the table refuses or a failed save takes back every row of this import: the
+    // table stays as its file holds it, and the same file imported again is imported once.
+    auto appendAll = [&](MemTable& target) {
+        target.reserve(set.recordCount(), set.textSize());
+        QByteArray scratch;
+        for (int r = 0; r < set.recordCount(); ++r) {
+            set.rawRecord(r, line);
+            if (!appendLine(target, t, line, kozlHivsz[r], scratch))
+                return false;
         }
-    }
-    if (!(orders ? dm.SaveOrderTable() : dm.SavePartyTable()))
-        return fail(errorText, dm.errorString());
+        return true;
+    };
+    if (!(orders ? dm.AppendToOrderTable(appendAll) : dm.AppendToPartyTable(appendAll)))
+        return fail(errorText, importNotSavedText(dm.errorString()));
     return set.recordCount();
 }

@@ -17,13 +17,14 @@ class TDM;
 // field: half a file in the table would be appended again with the corrected file.
 //
 // Returns the number of lines appended, or -1 with the reason in errorText: a set that is
-// not open, a bad KozlHIVSZ value, a row the table refused (then nothing stays appended) or
-// a failed save (then the rows stay in memory and are written by the next save).
+// not open, a bad KozlHIVSZ value, a row the table refused or a failed save. After a failure
+// nothing stays appended: the table is as its file holds it.
 int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed,
                   QString* errorText);
 
-// The message the wizard and zorbatin-cli give when the set could not be read.
-QString importNotReadableText();
+// The message of an import that appended nothing because the table could not take the rows or
+// could not be saved; reason is the table's or the system's.
+QString importNotSavedText(const QString& reason);
 
 // The KozlHIVSZ column as a boolean: empty is null (an invalid QVariant), any beginning of
 // False is false, otherwise any beginning of True is true, letter case ignored. ok is false

@@ -2,6 +2,7 @@
 
 #include "platform/cp1250.h"
 #include "platform/largepages.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QVarLengthArray>
@@ -152,12 +153,26 @@ QList<QStringList> parseImportText(QStringView text, int columns)
     return rows;
 }
 
+QString importNotReadableText()
+{
+    return QStringLiteral("Hiba az importáláskor. Az importálni kívánt állomány nem megnyitható, "
+                          "vagy nem olvasható.");
+}
+
 bool ImpDSet::open()
 {
     close();
     QFile file(m_fileName);
     if (m_fileName.isEmpty() || !file.exists()) {
         m_error = QStringLiteral("Az állomány nem található: %1").arg(m_fileName);
+        return false;
+    }
+    // A pipe or a device would keep the reader waiting for ever, a folder holds no lines.
+    if (!isRegularFile(m_fileName)) {
+        m_error = importNotReadableText() +
+                  QStringLiteral("\r%1\rEz nem közönséges állomány (hanem például mappa, "
+                                 "csővezeték vagy eszköz).")
+                      .arg(m_fileName);
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {

@@ -16,6 +16,9 @@ enum class ImportPacket { Transfers = 0, Payers = 1, Beneficiaries = 2 };
 QString importPacketText(ImportPacket packet);
 QStringList importColumns(ImportPacket packet);
 
+// The message the wizard and zorbatin-cli give when the set could not be read.
+QString importNotReadableText();
+
 // Cuts one line of an import file into exactly `columns` values: blanks and control
 // characters before a value are skipped (so an unquoted empty value between two TABs does
 // not exist), a value in double quotes ends at a quote followed by a TAB or the end of the
@@ -49,6 +52,8 @@ public:
     void setColumns(const QStringList& captions) { m_columns = captions; }
     const QStringList& columns() const { return m_columns; }
 
+    // Reads the whole file; a file that is not a regular file (a folder, a pipe, a device) is
+    // refused before it is opened.
     bool open();
     void close();
     bool isOpen() const { return m_open; }

@@ -474,17 +474,15 @@ void TOptForm::Button1Click()
     m_settings.NyomtTipus = quint8(qMax(0, m_nyomtatvanyTipusCB->currentIndex()));
     m_settings.PrUpperCase = m_prUpperCaseCB->isChecked();
 
-    // A party table that cannot be saved keeps its new content in memory for the next save,
-    // so that failure is not reported; a table that refuses the new content (one that failed
-    // to load) is never saved.
-    QString partyError;
-    if (m_partyPages->applyTo(m_dm.Felek_MTable, &partyError))
-        m_dm.SavePartyTable();
-    else
+    // The lists rebuild the party table and it is saved at once; when either fails, the table
+    // keeps what its file holds, and the user is told that the lists were not stored.
+    if (!m_dm.ChangePartyTable(
+            [this](MemTable& parties) { return m_partyPages->applyTo(parties, nullptr); }))
         m_messages.error(QStringLiteral("HIBA"),
                          QStringLiteral("A fizető felek, kedvezményezettek és közlemények "
-                                        "listája nem tárolható:\r") +
-                             partyError);
+                                        "listája nem tárolható, a korábbi tartalmuk maradt "
+                                        "meg:\r") +
+                             m_dm.errorString());
     // The settings are applied already; a list file that cannot be written is told, and the
     // codes stay in the file as they were.
     QString error;

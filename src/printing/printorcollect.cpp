@@ -252,11 +252,11 @@ bool PrintOrCollectFlow::store(TOrderRecord& order)
 {
     if (m_dm.AppendCurrentOrder(order, m_settings.UtolsoBizSzam))
         return true;
-    // The order stays in memory and is written with the next successful save; the user must
-    // know that it is not on disk yet.
+    // Nothing of the order stays in memory (nor its document number used up): the user must
+    // know that it is not in the registry.
     m_messages.error(QStringLiteral("HIBA"),
                      QStringLiteral("A megbízást nem sikerült a nyilvántartásba (MEGBIZAS.DB) "
-                                    "menteni.\r") +
+                                    "menteni, ezért nem került be a nyilvántartásba.\r") +
                          m_dm.errorString());
     return false;
 }

@@ -1,6 +1,7 @@
 #include "settings/inifile.h"
 
 #include "platform/cp1250.h"
+#include "platform/regularfile.h"
 #include "platform/safefile.h"
 
 #include <QFile>
@@ -114,8 +115,7 @@ bool IniFile::load(const QString& path, QString* errorText)
     QFile file(path);
     QByteArray bytes;
     // A folder or a device is no settings file, and a pipe would not even open.
-    bool ok =
-        QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && file.size() <= kMaxFileSize;
+    bool ok = isRegularFile(path) && file.open(QIODevice::ReadOnly) && file.size() <= kMaxFileSize;
     if (ok) {
         bytes = file.read(kMaxFileSize + 1);
         ok = file.error() == QFileDevice::NoError && bytes.size() <= kMaxFileSize;

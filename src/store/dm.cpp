@@ -44,6 +44,61 @@ bool TDM::saveTable(MemTable& table, const QString& file)
     return TableStream::saveFile(table, file, &m_error);
 }
 
+bool TDM::changeTable(MemTable& table, const QString& file,
+                      const std::function<bool(MemTable&)>& change)
+{
+    MemTable::Snapshot before = table.snapshot();
+    if (!change(table)) {
+        m_error = table.errorString();
+        table.restore(std::move(before));
+        return false;
+    }
+    if (saveTable(table, file))
+        return true;
+    table.restore(std::move(before));
+    return false;
+}
+
+bool TDM::appendToTable(MemTable& table, const QString& file,
+                        const std::function<bool(MemTable&)>& append)
+{
+    MemTable::AppendMark mark = table.markAppends();
+    if (!mark.valid) // a table that is closed or being edited: the change copes with it
+        return changeTable(table, file, append);
+    if (!append(table)) {
+        m_error = table.errorString();
+        table.takeBackAppends(mark);
+        return false;
+    }
+    if (saveTable(table, file)) {
+        table.keepAppends();
+        return true;
+    }
+    if (!table.takeBackAppends(mark))
+        m_error += QStringLiteral("; the rows appended could not be taken back");
+    return false;
+}
+
+bool TDM::AppendToOrderTable(const std::function<bool(MemTable&)>& append)
+{
+    return appendToTable(MTable, m_paths.OrderFile, append);
+}
+
+bool TDM::AppendToPartyTable(const std::function<bool(MemTable&)>& append)
+{
+    return appendToTable(Felek_MTable, m_paths.PartyFile, append);
+}
+
+bool TDM::ChangeOrderTable(const std::function<bool(MemTable&)>& change)
+{
+    return changeTable(MTable, m_paths.OrderFile, change);
+}
+
+bool TDM::ChangePartyTable(const std::function<bool(MemTable&)>& change)
+{
+    return changeTable(Felek_MTable, m_paths.PartyFile, change);
+}
+
 bool TDM::CreateOrderTable(QString* errorText)
 {
     return createTable(MTable, orderTableFields(), m_paths.OrderFile, errorText);
@@ -98,8 +153,8 @@ bool TDM::AppendCurrentOrder(TOrderRecord& order, int& utolsoBizSzam)
             return false;
         }
     }
-    // The counter moves only once the row is stored, so that a refused order uses up no
-    // number.
+    // The counter moves only once the row is saved, so that an order refused or not saved
+    // uses up no number.
     const bool fromCounter = CounterNumberTaken;
     const QString documentNumber =
         fromCounter ? cutTo(QString::number(qint64(utolsoBizSzam) + 1), 8) : order.BizonylatSz;
@@ -130,34 +185,30 @@ bool TDM::AppendCurrentOrder(TOrderRecord& order, int& utolsoBizSzam)
         {"FizRendszer", order.FizRendszer},
         {"BankbaLeadva", true},
     };
-    if (!MTable.append()) {
-        m_error = MTable.errorString();
-        return false;
-    }
-    for (const auto& v : values) {
-        const QString name = QString::fromLatin1(v.name);
-        // Every field of an appended order is given a value: texts are never null.
-        const QVariant value = v.value.typeId() == QMetaType::QString && v.value.isNull()
-                                   ? QVariant(QString(QLatin1String("")))
-                                   : v.value;
-        if (!MTable.setValue(name, value)) {
-            m_error = MTable.errorString();
-            MTable.cancel();
+    const bool stored = AppendToOrderTable([&](MemTable& table) {
+        if (!table.append())
             return false;
+        for (const auto& v : values) {
+            const QString name = QString::fromLatin1(v.name);
+            // Every field of an appended order is given a value: texts are never null.
+            const QVariant value = v.value.typeId() == QMetaType::QString && v.value.isNull()
+                                       ? QVariant(QString(QLatin1String("")))
+                                       : v.value;
+            if (!table.setValue(name, value))
+                return false;
         }
-    }
-    if (!MTable.post()) {
-        m_error = MTable.errorString();
-        MTable.cancel();
+        return table.post();
+    });
+    // A row that did not reach the file is taken back, and with it the number it would have
+    // used: the next try hands out the same number.
+    if (!stored)
         return false;
-    }
     if (fromCounter) {
         ++utolsoBizSzam;
         order.BizonylatSz = documentNumber;
         CounterNumberTaken = false;
     }
-    // The row stays in memory when the save fails; the next successful save writes it.
-    return SaveOrderTable();
+    return true;
 }
 
 void TDM::LoadCurrentOrder(TOrderRecord& order) const

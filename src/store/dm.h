@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The data module: owns the order table, the party table and the table that reads the
 // version-3 order file, and knows their files. Every operation that changes a table saves
 // the whole table right after the change; nothing is saved at exit.
@@ -38,13 +40,23 @@ public:
     bool SaveOrderTable();
     bool SavePartyTable();
 
+    // Runs change on the table and saves the whole table. When change returns false (the reason
+    // in the table's errorString()) or the save fails, the table is put back as it was before,
+    // which is what its file holds, and false is returned with the reason in errorString().
+    // So a failed save never leaves work half-done in memory, and trying again does it once.
+    bool ChangeOrderTable(const std::function<bool(MemTable&)>& change);
+    bool ChangePartyTable(const std::function<bool(MemTable&)>& change);
+    // The same for a change that only appends rows (a new order, an import): the rows are
+    // taken back without a copy of the table being made first.
+    bool AppendToOrderTable(const std::function<bool(MemTable&)>& append);
+    bool AppendToPartyTable(const std::function<bool(MemTable&)>& append);
+
     // Stores order as a new row of MTable and saves the table. With CounterNumberTaken set,
     // utolsoBizSzam is raised by 1 first, becomes the order's BizonylatSz and the mark is
     // cleared. The row gets the next ID and BankbaLeadva true. False when the row could not
     // be stored (table closed, without the order fields, or its IDs used up to the largest
-    // the file can hold; then nothing changes, the counter included), or when it was stored
-    // in memory but the save failed (the next successful save writes it); errorString() says
-    // which.
+    // the file can hold), or when the save failed; then nothing changes, neither the table
+    // nor the counter nor the mark; errorString() says why.
     bool AppendCurrentOrder(TOrderRecord& order, int& utolsoBizSzam);
     // Copies the current row of MTable into order: texts cut to their capacity, nulls read
     // as empty text, 0 or false.
@@ -59,6 +71,10 @@ private:
                      QString* errorText);
     bool openTable(MemTable& table, const QString& file);
     bool saveTable(MemTable& table, const QString& file);
+    bool changeTable(MemTable& table, const QString& file,
+                     const std::function<bool(MemTable&)>& change);
+    bool appendToTable(MemTable& table, const QString& file,
+                       const std::function<bool(MemTable&)>& append);
 
     Paths m_paths;
     QString m_error;

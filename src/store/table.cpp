@@ -494,6 +494,8 @@ void loadBuffer(Data& d, quint32 slot)
 void maybeCompact(Data& d)
 {
     RowStore& r = d.rows;
+    if (d.compactionHeld)
+        return;
     const quint64 live = r.order.size();
     const bool manyDeadSlots = r.deadSlots > 1024 && r.deadSlots > live;
     const bool muchDeadText =
@@ -633,6 +635,7 @@ void MemTable::Data::setFieldsUnchecked(std::vector<FieldDef> newFields)
 void MemTable::Data::adoptLoaded(std::vector<FieldDef>&& newFields, RowStore&& newRows,
                                  qint64 newHighWater)
 {
+    ++otherChanges;
     setFieldsUnchecked(std::move(newFields));
     rows = std::move(newRows);
     highWater = newHighWater;
@@ -657,6 +660,76 @@ MemTable::MemTable() : d(std::make_unique<Data>())
 }
 
 MemTable::~MemTable() = default;
+
+MemTable::Snapshot::Snapshot() = default;
+MemTable::Snapshot::~Snapshot() = default;
+MemTable::Snapshot::Snapshot(Snapshot&&) noexcept = default;
+MemTable::Snapshot& MemTable::Snapshot::operator=(Snapshot&&) noexcept = default;
+
+MemTable::AppendMark MemTable::markAppends()
+{
+    AppendMark m;
+    if (!d->open || d->state != State::Browse)
+        return m;
+    const store_detail::RowStore& r = d->rows;
+    m.valid = true;
+    m.slots = r.slotCount();
+    m.text = r.text.size();
+    m.deadText = r.deadText;
+    m.deadSlots = r.deadSlots;
+    m.highWater = d->highWater;
+    m.view = d->view;
+    m.cur = d->cur;
+    m.eof = d->eof;
+    m.bof = d->bof;
+    m.otherChanges = d->otherChanges;
+    d->compactionHeld = true;
+    return m;
+}
+
+bool MemTable::takeBackAppends(const AppendMark& m)
+{
+    d->compactionHeld = false;
+    if (!m.valid || !d->open || m.otherChanges != d->otherChanges || d->rows.slotCount() < m.slots)
+        return false;
+    cancel();
+    store_detail::RowStore& r = d->rows;
+    std::erase_if(r.order, [&](quint32 slot) { return slot >= m.slots; });
+    r.cells.resize(size_t(m.slots) * size_t(r.fieldCount));
+    r.nulls.resize(size_t(m.slots) * size_t(r.fieldCount));
+    r.marks.resize(m.slots);
+    r.text.truncate(m.text);
+    r.deadText = m.deadText;
+    r.deadSlots = m.deadSlots;
+    d->highWater = m.highWater;
+    d->view = m.view;
+    d->cur = m.cur;
+    d->eof = m.eof;
+    d->bof = m.bof;
+    return true;
+}
+
+void MemTable::keepAppends()
+{
+    d->compactionHeld = false;
+    maybeCompact(*d);
+}
+
+MemTable::Snapshot MemTable::snapshot() const
+{
+    Snapshot s;
+    s.d = std::make_unique<Data>(*d);
+    return s;
+}
+
+void MemTable::restore(Snapshot&& snapshot)
+{
+    if (!snapshot.d)
+        return;
+    QString error = std::move(d->error);
+    d = std::move(snapshot.d);
+    d->error = std::move(error);
+}
 
 bool MemTable::clearFields()
 {
@@ -717,6 +790,7 @@ int MemTable::fieldIndex(const QString& name) const
 
 bool MemTable::open()
 {
+    ++d->otherChanges;
     if (d->open)
         return true;
     if (d->fields.empty()) {
@@ -735,6 +809,7 @@ bool MemTable::open()
 
 void MemTable::close()
 {
+    ++d->otherChanges;
     d->open = false;
     d->state = State::Inactive;
     d->rows.clear();
@@ -1145,6 +1220,8 @@ bool MemTable::post()
         d->error = notEditingError();
         return false;
     }
+    if (d->state == State::Edit)
+        ++d->otherChanges;
     RowStore& r = d->rows;
     const int nf = fieldCount();
     // The file holds an ID in 32 bits: a new row numbered past the largest is refused here
@@ -1207,6 +1284,8 @@ void MemTable::cancel()
 
 bool MemTable::deleteRecord()
 {
+    // Not an append: appended rows can no longer be taken back by truncation.
+    ++d->otherChanges;
     if (!checkOpen(*d))
         return false;
     if (d->state == State::Insert) {
@@ -1239,6 +1318,7 @@ bool MemTable::deleteRecord()
 
 bool MemTable::emptyTable()
 {
+    ++d->otherChanges;
     if (!checkOpen(*d))
         return false;
     cancel();
@@ -1250,6 +1330,7 @@ bool MemTable::emptyTable()
 
 void MemTable::resetAutoInc()
 {
+    ++d->otherChanges;
     d->highWater = -1;
 }
 
@@ -1563,6 +1644,7 @@ private:
 
 bool MemTable::setFilter(const QString& expression)
 {
+    ++d->otherChanges;
     if (!checkOpen(*d) || !checkBrowse(*this, *d))
         return false;
     std::vector<Data::FilterTerm> terms;
@@ -1583,6 +1665,7 @@ QString MemTable::filter() const
 
 bool MemTable::setFiltered(bool on)
 {
+    ++d->otherChanges;
     if (!checkOpen(*d) || !checkBrowse(*this, *d))
         return false;
     if (d->filterOn != on) {
@@ -1673,6 +1756,7 @@ bool MemTable::locate(const QString& field, const QVariant& value, LocateOptions
 
 bool MemTable::sortBy(const QString& field, bool descending)
 {
+    ++d->otherChanges;
     if (!checkOpen(*d))
         return false;
     const int f = fieldIndex(field);

@@ -173,6 +173,49 @@ public:
 
     // Internal storage; used by the table stream.
     struct Data;
+
+    // ---- A copy of the table to go back to: its rows, ID high-water mark, filter, sort and
+    // cursor as they are now. A change whose save fails is taken back with it, so that the
+    // table holds what its file holds and trying again does not do the change twice. Taking
+    // one copies the rows (as much memory again as the table).
+    class Snapshot {
+    public:
+        Snapshot();
+        ~Snapshot();
+        Snapshot(Snapshot&&) noexcept;
+        Snapshot& operator=(Snapshot&&) noexcept;
+
+    private:
+        friend class MemTable;
+        std::unique_ptr<Data> d;
+    };
+    Snapshot snapshot() const;
+    // Puts the table back as it was when the snapshot was taken; an edit in progress is
+    // dropped. errorString() keeps the reason of the failure that led here.
+    void restore(Snapshot&& snapshot);
+
+    // ---- The same for a change that only appends rows, without copying the table: the row,
+    // text and ID counts, the cursor and the filter's view are noted, and the rows are not
+    // compacted until the mark is taken back or kept. takeBackAppends() removes every row
+    // appended since; it fails (changing nothing) when the table was changed otherwise.
+    struct AppendMark {
+        bool valid = false;
+        quint32 slots = 0;
+        qsizetype text = 0;
+        quint64 deadText = 0;
+        quint64 deadSlots = 0;
+        qint64 highWater = -1;
+        std::vector<quint32> view;
+        int cur = -1;
+        bool eof = true;
+        bool bof = true;
+        quint64 otherChanges = 0;
+    };
+    // Invalid (and nothing held) unless the table is open and browsing.
+    AppendMark markAppends();
+    bool takeBackAppends(const AppendMark& mark);
+    void keepAppends();
+
     Data& data() { return *d; }
     const Data& data() const { return *d; }
 

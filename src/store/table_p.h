@@ -149,6 +149,11 @@ struct MemTable::Data {
     int sortFieldIndex = -1;
     bool sortDesc = false;
 
+    // While appended rows may have to be taken back (MemTable::markAppends), slots keep their
+    // numbers: no compaction. Every change other than an append counts in otherChanges.
+    bool compactionHeld = false;
+    quint64 otherChanges = 0;
+
     // Replaces fields and rows by loaded ones and opens the table on its first row.
     void adoptLoaded(std::vector<FieldDef>&& newFields, store_detail::RowStore&& newRows,
                      qint64 newHighWater);

@@ -2,6 +2,7 @@
 
 #include "platform/cp1250.h"
 #include "platform/largepages.h"
+#include "platform/regularfile.h"
 #include "platform/safefile.h"
 #include "store/table.h"
 #include "store/table_p.h"
@@ -910,8 +911,7 @@ bool loadFile(MemTable& table, const QString& path, QString* errorText, int* rev
     QFile file(path);
     QString error;
     bool ok = false;
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
+    if (QFileInfo::exists(path) && !isRegularFile(path)) {
         // A folder, a device or a pipe holds no table; a pipe would not even open.
         error = streamReadError();
     } else if (file.open(QIODevice::ReadOnly)) {

@@ -15,6 +15,7 @@
 #include "scriptedmessages.h"
 #include "store/dm.h"
 #include "tempprogramfolder.h"
+#include "writelimits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QToolButton>
 
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -392,14 +394,18 @@ void TestTallozForm::deletion_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QStringList>("stored");
-    QTest::newRow("OK") << int(Messages::Ok) << ids({1, 3});
-    QTest::newRow("Cancel") << int(Messages::Cancel) << ids({1, 2, 3});
+    QTest::addColumn<bool>("saveFails");
+    QTest::newRow("OK") << int(Messages::Ok) << ids({1, 3}) << false;
+    QTest::newRow("Cancel") << int(Messages::Cancel) << ids({1, 2, 3}) << false;
+    // The order stays, in the list as in the file, and the user is told.
+    QTest::newRow("OK, the save fails") << int(Messages::Ok) << ids({1, 2, 3}) << true;
 }
 
 void TestTallozForm::deletion()
 {
     QFETCH(int, answer);
     QFETCH(QStringList, stored);
+    QFETCH(bool, saveFails);
     Browse b({{QStringLiteral("2026.07.01")},
               {QStringLiteral("2026.07.02"), {}, {}, {}, 0},
               {QStringLiteral("2026.07.03")}});
@@ -408,14 +414,25 @@ void TestTallozForm::deletion()
     b.messages.expect(QStringLiteral("Véglegesen törölni kívánja a nyilvántartásból a "
                                      "kiválasztott megbízást?"),
                       Messages::Button(answer));
-    QTest::keyClick(b.grid(), Qt::Key_Delete);
-    QCOMPARE(b.messages.shown.size(), 1);
+    {
+        std::optional<FileSizeLimit> limit;
+        if (saveFails)
+            QVERIFY(limit.emplace(64).isActive()); // no order table fits
+        QTest::keyClick(b.grid(), Qt::Key_Delete);
+    }
+    QCOMPARE(b.messages.shown.size(), saveFails ? 2 : 1);
+    if (saveFails) {
+        QCOMPARE(b.messages.shown[1].caption, QStringLiteral("HIBA"));
+        QVERIFY(b.messages.shown[1].text.startsWith(
+            QStringLiteral("A megbízás törlését nem sikerült a nyilvántartásba (MEGBIZAS.DB) "
+                           "menteni, a megbízás megmaradt.")));
+    }
     const auto& box = b.messages.shown.first();
     QCOMPARE(box.caption, QStringLiteral("Megbízás törlése"));
     QCOMPARE(box.icon, Messages::Icon::Question);
     QCOMPARE(box.buttons, Messages::Buttons(Messages::Ok) | Messages::Cancel);
 
-    const bool deleted = answer == Messages::Ok;
+    const bool deleted = answer == Messages::Ok && !saveFails;
     QCOMPARE(b.listed().size(), deleted ? 0 : 1);
     QCOMPARE(b.label(), deleted ? QStringLiteral("0") : QStringLiteral("1/ SUM:2"));
     QCOMPARE(b.child<QPushButton>("Button3")->isEnabled(), !deleted);

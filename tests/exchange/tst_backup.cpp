@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "store/dm.h"
 
+#include "namedpipe.h"
 #include "scriptedmessages.h"
 #include "tempprogramfolder.h"
 
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void copyDataFile();
     void manualBackup_data();
     void manualBackup();
+    void manualBackupAsksBeforeReplacingASet_data();
+    void manualBackupAsksBeforeReplacingASet();
     void manualBackupRefusesLiveFiles_data();
     void manualBackupRefusesLiveFiles();
     void manualBackupReportsFailedCopies_data();
@@ -268,6 +271,15 @@ void TestBackup::copyDataFile()
 
     QVERIFY(!::copyDataFile(folder.path(QStringLiteral("DB/none.DB")), target, true));
     QCOMPARE(folder.readFile(QStringLiteral("DB_MENTES/x.DB")), QByteArray("newer"));
+
+    // A pipe in a set's place is refused before it is opened, not waited on.
+    const NamedPipe pipe(folder.path(QStringLiteral("DB_MENTES/pipe.DB")));
+    QVERIFY(pipe.isMade());
+    QString reason;
+    QVERIFY(!::copyDataFile(pipe.path(), target, true, &reason));
+    QVERIFY(reason.startsWith(QStringLiteral("a forrás nem közönséges állomány")));
+    QVERIFY(!pipe.released());
+    QCOMPARE(folder.readFile(QStringLiteral("DB_MENTES/x.DB")), QByteArray("newer"));
 }
 
 void TestBackup::manualBackup_data()
@@ -325,6 +337,72 @@ void TestBackup::manualBackup()
     QCOMPARE(folder.readFile(stem + QStringLiteral(".FDB")), kParties);
     QCOMPARE(folder.readFile(stem + QStringLiteral(".INI")), settings);
     QCOMPARE(filesIn(QFileInfo(folder.path(stem)).absolutePath()).size(), 3);
+}
+
+void TestBackup::manualBackupAsksBeforeReplacingASet_data()
+{
+    QTest::addColumn<QString>("chosen");      // relative to the program folder
+    QTest::addColumn<QStringList>("earlier"); // files of an earlier set, relative
+    QTest::addColumn<QStringList>("named");   // the earlier files the question names
+    QTest::addColumn<int>("answer");          // Messages::Yes or No
+
+    const QStringList morning = {"DB_MENTES/Mentés_2011_115.DB", "DB_MENTES/Mentés_2011_115.FDB",
+                                 "DB_MENTES/Mentés_2011_115.INI"};
+    QTest::newRow("the suggested name again, no")
+        << "DB_MENTES/Mentés_2011_115" << morning << morning << int(Messages::No);
+    QTest::newRow("the suggested name again, yes")
+        << "DB_MENTES/Mentés_2011_115" << morning << morning << int(Messages::Yes);
+    QTest::newRow(".ADT over a set")
+        << "pendrive/heti.ADT" << QStringList{"pendrive/heti.DB", "pendrive/heti.FDB"}
+        << QStringList{"pendrive/heti.DB", "pendrive/heti.FDB"} << int(Messages::No);
+    QTest::newRow("a new .DB beside an earlier .INI")
+        << "pendrive/heti.DB" << QStringList{"pendrive/heti.INI"}
+        << QStringList{"pendrive/heti.INI"} << int(Messages::No);
+}
+
+// The save dialog asks only about an existing file under the very name it returns; any other
+// name whose set is there already is asked about here, and No copies nothing.
+void TestBackup::manualBackupAsksBeforeReplacingASet()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, earlier);
+    QFETCH(QStringList, named);
+    QFETCH(int, answer);
+
+    TempProgramFolder folder;
+    QVERIFY(writeSources(folder));
+    QVERIFY(QDir().mkpath(folder.path(QStringLiteral("pendrive"))));
+    for (const QString& file : earlier)
+        QVERIFY(folder.writeFile(file, "earlier set"));
+    Manual run(folder);
+    run.files.answers.append(folder.path(chosen));
+    run.messages.expect(QStringLiteral("Felülírja"), Messages::Button(answer));
+    run.flow.makeBackup();
+
+    QCOMPARE(run.messages.unansweredScripts(), 0);
+    QCOMPARE(run.messages.shown.size(), 1);
+    const ScriptedMessages::Shown& asked = run.messages.shown.first();
+    QCOMPARE(asked.caption, QStringLiteral("Biztonsági mentés készítése"));
+    QCOMPARE(asked.buttons, Messages::Buttons(Messages::Yes) | Messages::No);
+    QCOMPARE(asked.defaultButton, Messages::No);
+    const QString stem =
+        QDir(folder.paths().ProgramFolder).relativeFilePath(backupSetStem(folder.path(chosen)));
+    const QStringList lines = asked.text.split(QLatin1Char('\r'));
+    for (const char* extension : {".DB", ".FDB", ".INI"}) {
+        const QString file = stem + QLatin1String(extension);
+        QCOMPARE(lines.contains(QDir::toNativeSeparators(folder.path(file))), named.contains(file));
+    }
+    if (answer == Messages::No) {
+        for (const QString& file : earlier)
+            QCOMPARE(folder.readFile(file), QByteArray("earlier set"));
+        QCOMPARE(filesIn(QFileInfo(folder.path(chosen)).absolutePath()).size(),
+                 chosen.startsWith(QLatin1String("pendrive")) ? earlier.size() : 3);
+        QCOMPARE(folder.readFile(QStringLiteral("zorbatin.INI")), kSettings);
+    } else {
+        QCOMPARE(folder.readFile(stem + QStringLiteral(".DB")), kOrders);
+        QCOMPARE(folder.readFile(stem + QStringLiteral(".FDB")), kParties);
+        QVERIFY(folder.readFile(stem + QStringLiteral(".INI")).contains("UtolsoBizSzam=57"));
+    }
 }
 
 void TestBackup::manualBackupRefusesLiveFiles_data()

@@ -7,6 +7,7 @@
 #include "exchange/adatimportform.h"
 #include "exchange/import.h"
 #include "exchange/importreader.h"
+#include "namedpipe.h"
 #include "platform/cp1250.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
@@ -16,9 +17,12 @@
 #include "store/dm.h"
 #include "store/tablestream.h"
 #include "tempprogramfolder.h"
+#include "writelimits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +30,7 @@
 #include <QTest>
 
 #include <limits>
+#include <optional>
 
 using Rows = QList<QStringList>;
 
@@ -66,6 +71,13 @@ struct Store {
     bool ok = false;
 };
 
+// The rows a table file holds, read afresh; -1 when it does not load.
+int rowsInFile(const QString& file)
+{
+    MemTable table;
+    return TableStream::loadFile(table, file, nullptr) ? table.totalRowCount() : -1;
+}
+
 // One export line: every value quoted, a TAB after each, CR LF.
 QByteArray exportLine(const QStringList& values)
 {
@@ -97,9 +109,13 @@ private Q_SLOTS:
     void wizardRereadsOnEveryChange();
     void wizardQuestionAndHelp();
     void wizardReportsUnreadableFile();
+    void notARegularFileIsRefused_data();
+    void notARegularFileIsRefused();
     void menuCommandImportsAndCounts_data();
     void menuCommandImportsAndCounts();
     void menuCommandReportsBadValue();
+    void failedSaveImportsNothing_data();
+    void failedSaveImportsNothing();
     void cliImport_data();
     void cliImport();
     void cliWrongCalls_data();
@@ -488,6 +504,68 @@ void TestImport::wizardReportsUnreadableFile()
     QCOMPARE(form.DBGrid1()->model()->rowCount(), 0);
 }
 
+void TestImport::notARegularFileIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "pipe";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("device") << "device";
+}
+
+// A pipe would keep the reader (and the wizard's window, or zorbatin-cli holding the folder's
+// lock) waiting for ever: the reader, the wizard and zorbatin-cli refuse anything but a
+// regular file before opening it. A pipe left waiting is released after a while, so that a
+// reader that does open it fails here instead of hanging.
+void TestImport::notARegularFileIsRefused()
+{
+    QFETCH(QString, kind);
+    TempProgramFolder folder;
+    std::optional<NamedPipe> pipe;
+    QString file = folder.path(QStringLiteral("a.csv"));
+    if (kind == QLatin1String("pipe")) {
+        pipe.emplace(file);
+        QVERIFY(pipe->isMade());
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(file));
+    } else {
+        file = QStringLiteral("/dev/null");
+        if (!QFileInfo::exists(file))
+            QSKIP("no /dev/null here");
+    }
+
+    ImpDSet set;
+    set.setFileName(file);
+    set.setColumns(importColumns(ImportPacket::Transfers));
+    QVERIFY(!set.open());
+    QVERIFY(set.errorString().startsWith(importNotReadableText()));
+    QVERIFY(set.errorString().contains(file));
+
+    ScriptedMessages messages;
+    RecordingDesktop desktop;
+    ScriptedFileDialogs files;
+    TAdatImportForm form(messages, desktop, files);
+    form.FormActivate();
+    form.ComboBox1()->setCurrentIndex(0);
+    form.setFileName(file);
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY(messages.shown[0].text.startsWith(importNotReadableText()));
+    QVERIFY(!form.dataSet().isOpen());
+    QVERIFY(!form.LMDButton1()->isEnabled());
+
+    if (!qEnvironmentVariable("ZORBATIN_CLI").isEmpty()) {
+        Store s;
+        QVERIFY(s.ok);
+        const CliRun r = runCli(
+            {QStringLiteral("import"), QStringLiteral("orders"), s.folder.paths().OrderFile, file},
+            {}, 10000);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(QString::fromUtf8(r.err).contains(QStringLiteral("nem megnyitható")));
+        QCOMPARE(s.savedRows(s.folder.paths().OrderFile), 0);
+    }
+    if (pipe)
+        QVERIFY2(!pipe->released(), "a reader opened the pipe and waited on it");
+}
+
 namespace {
 
 // The program over a folder, its import wizard answered by a script.
@@ -602,6 +680,83 @@ void TestImport::menuCommandReportsBadValue()
                  [](QDialog&) { return int(QDialog::Rejected); });
     p.form->Adatbzisinportlsa1Click();
     QVERIFY(p.messages.shown.isEmpty());
+}
+
+void TestImport::failedSaveImportsNothing_data()
+{
+    QTest::addColumn<bool>("cli");
+    QTest::addColumn<int>("packet");
+    QTest::newRow("wizard, transfers") << false << 0;
+    QTest::newRow("wizard, payers") << false << 1;
+    QTest::newRow("zorbatin-cli, transfers") << true << 0;
+    QTest::newRow("zorbatin-cli, beneficiaries") << true << 2;
+}
+
+// A save that fails (here: a file-size limit) takes back every appended row and says that
+// nothing was imported, and why; the import made again imports each line once.
+void TestImport::failedSaveImportsNothing()
+{
+    QFETCH(bool, cli);
+    QFETCH(int, packet);
+    if (cli && qEnvironmentVariable("ZORBATIN_CLI").isEmpty())
+        QSKIP("zorbatin-cli not available (ZORBATIN_CLI)");
+
+    TempProgramFolder folder;
+    constexpr int lines = 300;
+    QByteArray csv;
+    for (int i = 0; i < lines; ++i)
+        csv += "Kovács " + QByteArray::number(i) + "\t117730161111110" + QByteArray::number(i) +
+               "\r\n";
+    QVERIFY(folder.writeFile(QStringLiteral("a.csv"), csv));
+    const QString csvPath = folder.path(QStringLiteral("a.csv"));
+    Program p(folder.paths());
+    const bool orders = packet == 0;
+    const QString table = orders ? folder.paths().OrderFile : folder.paths().PartyFile;
+    const QString tableName =
+        orders ? QStringLiteral("DB/MEGBIZAS.DB") : QStringLiteral("DB/FELEK.DB");
+    MemTable& inMemory = orders ? p.app.dm.MTable : p.app.dm.Felek_MTable;
+    const QByteArray before = folder.readFile(tableName);
+    static const QStringList kinds = {QStringLiteral("orders"), QStringLiteral("payers"),
+                                      QStringLiteral("beneficiaries")};
+    const QStringList args = {QStringLiteral("import"), kinds[packet], table, csvPath};
+    auto importFile = [&] {
+        if (cli)
+            return runCli(args);
+        p.messages.shown.clear();
+        p.answerWizard(packet, csvPath, false);
+        p.form->Adatbzisinportlsa1Click();
+        CliRun r;
+        r.exitCode = p.messages.shown.size() == 2 &&
+                             p.messages.shown[1].caption == QStringLiteral("Zorbatin - Import")
+                         ? 0
+                         : 1;
+        r.err = p.messages.shown.value(1).text.toUtf8();
+        return r;
+    };
+
+    {
+        FileSizeLimit limit(before.size() + 512); // the table fits, the imported lines do not
+        QVERIFY(limit.isActive());
+        const CliRun r = importFile();
+        QCOMPARE(r.exitCode, 1);
+        const QString text = QString::fromUtf8(r.err);
+        QVERIFY2(text.contains(QStringLiteral("Az importálás nem történt meg: egyetlen sor sem "
+                                              "került be az adatbázisba")),
+                 qPrintable(text));
+        // The system's reason follows.
+        QVERIFY(
+            !text.section(QStringLiteral("Oka: "), 1).section(QLatin1Char('\r'), 0, 0).isEmpty());
+    }
+    QCOMPARE(folder.readFile(tableName), before);
+    QCOMPARE(inMemory.totalRowCount(), 0);
+    QCOMPARE(p.form->statusPanelText(0), QStringLiteral("Össz.rekord:0"));
+
+    // The natural retry imports each line once.
+    const CliRun again = importFile();
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(rowsInFile(table), lines);
+    if (!cli)
+        QCOMPARE(inMemory.totalRowCount(), lines);
 }
 
 void TestImport::cliImport_data()

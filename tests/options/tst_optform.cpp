@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -642,6 +643,20 @@ void TestOptForm::baseDataReachTheTableOnlyOnOk()
     QVERIFY(TableStream::loadFile(saved, file));
     QCOMPARE(rows(saved), expected);
     QVERIFY(d.messages.shown.isEmpty());
+
+    // OK with a party file that cannot be written (a folder in its place): the table keeps
+    // what the file holds, and the user is told.
+    QVERIFY(QFile::rename(file, file + QStringLiteral(".saved")));
+    QVERIFY(QDir().mkpath(file));
+    d.form.open(TOptForm::PayerPage);
+    pages->Atut_UjClick(TPartyPages::PayerPage);
+    d.form.Button1Click();
+    QCOMPARE(d.messages.shown.size(), 1);
+    QCOMPARE(d.messages.shown[0].caption, QStringLiteral("HIBA"));
+    QVERIFY(d.messages.shown[0].text.startsWith(
+        QStringLiteral("A fizető felek, kedvezményezettek és közlemények listája nem tárolható, "
+                       "a korábbi tartalmuk maradt meg:")));
+    QCOMPARE(rows(d.dm.Felek_MTable), expected);
 }
 
 QTEST_MAIN(TestOptForm)

@@ -10,6 +10,7 @@
 
 #include "scriptedmessages.h"
 #include "tempprogramfolder.h"
+#include "writelimits.h"
 
 #include <QTest>
 
@@ -90,7 +91,39 @@ private Q_SLOTS:
     void stampIsLocalWallClock();
     void printerInstalledLater_data();
     void printerInstalledLater();
+    void failedSaveStoresNothing();
 };
+
+// A collected order whose save fails is not kept in memory either, and its document number is
+// not used up: the order stored again gets the same number, once.
+void TestPrintOrCollect::failedSaveStoresNothing()
+{
+    Flow f(TPrnUzenetForm::Collect);
+    PrintOrCollectFlow flow = f.make();
+    f.settings.UtolsoBizSzam = 41;
+    TOrderRecord order;
+    order.BizonylatSz = QStringLiteral("42");
+    {
+        FileSizeLimit limit(64); // no order table fits
+        QVERIFY(limit.isActive());
+        f.dm.CounterNumberTaken = true;
+        QCOMPARE(flow.PrintOrCollect(order), PrintOrCollectFlow::Nothing);
+    }
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown[0].caption, QStringLiteral("HIBA"));
+    QVERIFY(f.messages.shown[0].text.startsWith(
+        QStringLiteral("A megbízást nem sikerült a nyilvántartásba (MEGBIZAS.DB) menteni, ezért "
+                       "nem került be a nyilvántartásba.")));
+    QCOMPARE(f.dm.MTable.totalRowCount(), 0);
+    QCOMPARE(f.settings.UtolsoBizSzam, 41);
+    QCOMPARE(f.storedStamps().size(), 0);
+
+    f.dm.CounterNumberTaken = true;
+    QCOMPARE(flow.PrintOrCollect(order), PrintOrCollectFlow::Collected);
+    QCOMPARE(f.settings.UtolsoBizSzam, 42);
+    QCOMPARE(f.dm.MTable.totalRowCount(), 1);
+    QCOMPARE(f.storedStamps().size(), 1);
+}
 
 void TestPrintOrCollect::stampIsLocalWallClock_data()
 {

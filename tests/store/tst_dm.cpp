@@ -90,7 +90,9 @@ private Q_SLOTS:
     void failedLoadIsNeverOverwritten_data();
     void failedLoadIsNeverOverwritten();
     void oversizeFileIsNeverOverwritten();
-    void failedSaveKeepsRowForNextSave();
+    void failedSaveTakesTheChangeBack_data();
+    void failedSaveTakesTheChangeBack();
+    void refusedChangeLeavesTableAsBefore();
     void fullDeviceKeepsOldFile_data();
     void fullDeviceKeepsOldFile();
     void v3OrderTable();
@@ -403,7 +405,140 @@ void TestDM::oversizeFileIsNeverOverwritten()
     QCOMPARE(QFileInfo(file).size(), TableStream::MaxFileSize + 1);
 }
 
-void TestDM::failedSaveKeepsRowForNextSave()
+namespace {
+
+// Every row of a table as the view shows it, every field, and where the cursor stands.
+QStringList viewOf(MemTable& t)
+{
+    QStringList rows;
+    const int at = t.recNo();
+    for (int r = 1; r <= t.recordCount(); ++r) {
+        t.setRecNo(r);
+        QStringList values;
+        for (int f = 0; f < t.fieldCount(); ++f)
+            values.append(t.value(f).toString());
+        rows.append(values.join(QLatin1Char('|')));
+    }
+    if (at > 0)
+        t.setRecNo(at);
+    rows.append(QStringLiteral("cursor %1, next ID %2").arg(at).arg(t.autoIncHighWater() + 1));
+    return rows;
+}
+
+bool appendParty(MemTable& parties, int kind, const QString& name)
+{
+    return parties.append() && parties.setInteger(QStringLiteral("RecTipus"), kind) &&
+           parties.setText(QStringLiteral("Nev"), name) && parties.post();
+}
+
+enum class Change {
+    NewOrder,
+    NewOrderNumberedByCounter,
+    OrderDeleted,
+    OrderMarked,
+    PartiesRebuilt
+};
+
+} // namespace
+
+void TestDM::failedSaveTakesTheChangeBack_data()
+{
+    QTest::addColumn<int>("changeIndex");
+    QTest::addColumn<int>("ordersAfter");  // in the order file after the change is made again
+    QTest::addColumn<int>("partiesAfter"); // in the party file
+    QTest::newRow("new order") << int(Change::NewOrder) << 4 << 2;
+    QTest::newRow("new order numbered by the counter")
+        << int(Change::NewOrderNumberedByCounter) << 4 << 2;
+    QTest::newRow("order deleted") << int(Change::OrderDeleted) << 2 << 2;
+    QTest::newRow("order marked printed") << int(Change::OrderMarked) << 3 << 2;
+    QTest::newRow("parties rebuilt") << int(Change::PartiesRebuilt) << 3 << 1;
+}
+
+// A change whose save fails leaves the table as its file holds it, so that making the change
+// again (the natural retry) makes it once; a document number is not used up.
+void TestDM::failedSaveTakesTheChangeBack()
+{
+    QFETCH(int, changeIndex);
+    QFETCH(int, ordersAfter);
+    QFETCH(int, partiesAfter);
+
+    const auto change = Change(changeIndex);
+    TempProgramFolder folder;
+    TDM dm(folder.paths());
+    QVERIFY(createAndOpen(dm));
+    int counter = 0;
+    TOrderRecord order = sampleOrder();
+    order.NyomtPld = 0; // in the collector
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(dm.AppendCurrentOrder(order, counter));
+    QVERIFY(appendParty(dm.Felek_MTable, 1, QStringLiteral("Fizető")));
+    QVERIFY(appendParty(dm.Felek_MTable, 2, QStringLiteral("Jogosult")));
+    QVERIFY(dm.SavePartyTable());
+    // The collector's view, as the batch print sees the table.
+    QVERIFY(dm.MTable.setFilter(QStringLiteral("(NyomtPld=0)")));
+    QVERIFY(dm.MTable.setFiltered(true));
+    QVERIFY(dm.MTable.setRecNo(2));
+
+    counter = 41;
+    order.BizonylatSz = QStringLiteral("99");
+    const bool orders = change != Change::PartiesRebuilt;
+    auto makeChange = [&] {
+        switch (change) {
+        case Change::NewOrder:
+            return dm.AppendCurrentOrder(order, counter);
+        case Change::NewOrderNumberedByCounter:
+            dm.CounterNumberTaken = true;
+            return dm.AppendCurrentOrder(order, counter);
+        case Change::OrderDeleted:
+            return dm.ChangeOrderTable([](MemTable& t) { return t.deleteRecord(); });
+        case Change::OrderMarked:
+            return dm.ChangeOrderTable([](MemTable& t) {
+                return t.first() && t.edit() && t.setInteger(QStringLiteral("NyomtPld"), 1) &&
+                       t.post();
+            });
+        case Change::PartiesRebuilt:
+            return dm.ChangePartyTable([](MemTable& t) {
+                if (!t.emptyTable())
+                    return false;
+                t.resetAutoInc();
+                return appendParty(t, 1, QStringLiteral("Új fizető"));
+            });
+        }
+        return false;
+    };
+
+    MemTable& table = orders ? dm.MTable : dm.Felek_MTable;
+    const QString file = orders ? folder.paths().OrderFile : folder.paths().PartyFile;
+    const QStringList before = viewOf(table);
+    const QByteArray fileBefore =
+        folder.readFile(QDir(folder.paths().ProgramFolder).relativeFilePath(file));
+    {
+        FileSizeLimit limit(64); // no table file fits
+        QVERIFY(limit.isActive());
+        QVERIFY(!makeChange());
+    }
+    QVERIFY(!dm.errorString().isEmpty());
+    QCOMPARE(viewOf(table), before);
+    QCOMPARE(folder.readFile(QDir(folder.paths().ProgramFolder).relativeFilePath(file)),
+             fileBefore);
+    QCOMPARE(counter, 41);
+    QCOMPARE(order.BizonylatSz, QStringLiteral("99"));
+    QCOMPARE(dm.CounterNumberTaken, change == Change::NewOrderNumberedByCounter);
+
+    // Tried again with room on the disk: made once.
+    QVERIFY2(makeChange(), qPrintable(dm.errorString()));
+    QCOMPARE(rowsInFile(folder.paths().OrderFile), ordersAfter);
+    QCOMPARE(rowsInFile(folder.paths().PartyFile), partiesAfter);
+    QCOMPARE(table.totalRowCount(), orders ? ordersAfter : partiesAfter);
+    if (change == Change::NewOrderNumberedByCounter) {
+        QCOMPARE(counter, 42);
+        QCOMPARE(order.BizonylatSz, QStringLiteral("42"));
+        QVERIFY(!dm.CounterNumberTaken);
+    }
+}
+
+// A change that fails half-way is taken back whole, and nothing is saved.
+void TestDM::refusedChangeLeavesTableAsBefore()
 {
     TempProgramFolder folder;
     TDM dm(folder.paths());
@@ -411,18 +546,33 @@ void TestDM::failedSaveKeepsRowForNextSave()
     int counter = 0;
     TOrderRecord order = sampleOrder();
     QVERIFY(dm.AppendCurrentOrder(order, counter));
-    const QByteArray before = folder.readFile(QStringLiteral("DB/MEGBIZAS.DB"));
-    // A folder in the file's place makes the save fail.
-    QVERIFY(QFile::rename(folder.paths().OrderFile, folder.path(QStringLiteral("DB/mentett"))));
-    QVERIFY(QDir().mkpath(folder.paths().OrderFile));
-    QVERIFY(!dm.AppendCurrentOrder(order, counter));
-    QVERIFY(!dm.errorString().isEmpty());
-    QCOMPARE(dm.MTable.recordCount(), 2); // stored in memory
-    QVERIFY(QDir(folder.paths().OrderFile).removeRecursively());
-    QVERIFY(QFile::rename(folder.path(QStringLiteral("DB/mentett")), folder.paths().OrderFile));
-    QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), before);
-    QVERIFY(dm.SaveOrderTable());
-    QCOMPARE(rowsInFile(folder.paths().OrderFile), 2);
+    QVERIFY(dm.MTable.sortBy(QStringLiteral("Atut_Nev")));
+    const QStringList before = viewOf(dm.MTable);
+    const QByteArray fileBefore = folder.readFile(QStringLiteral("DB/MEGBIZAS.DB"));
+    QVERIFY(!dm.ChangeOrderTable([](MemTable& t) {
+        return t.append() && t.setText(QStringLiteral("Atut_Nev"), QStringLiteral("A")) &&
+               t.post() && t.append() && t.setValue(QStringLiteral("nincs ilyen mező"), 1);
+    }));
+    QCOMPARE(dm.errorString(), QStringLiteral("Field 'nincs ilyen mező' not found"));
+    QCOMPARE(viewOf(dm.MTable), before);
+    QCOMPARE(dm.MTable.sortField(), QStringLiteral("Atut_Nev"));
+    QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), fileBefore);
+
+    // The same through the way appends are taken back, the sorted rows and a filter's view
+    // included.
+    QVERIFY(dm.MTable.setFilter(QStringLiteral("(NyomtPld=1)")));
+    QVERIFY(dm.MTable.setFiltered(true));
+    const QStringList filtered = viewOf(dm.MTable);
+    QVERIFY(!dm.AppendToOrderTable([](MemTable& t) {
+        return t.append() && t.setText(QStringLiteral("Atut_Nev"), QStringLiteral("A")) &&
+               t.setInteger(QStringLiteral("NyomtPld"), 1) && t.post() && t.append() &&
+               t.setText(QStringLiteral("Atut_Nev"), QStringLiteral("Ö")) && t.post() &&
+               t.append() && t.setValue(QStringLiteral("nincs ilyen mező"), 1);
+    }));
+    QCOMPARE(viewOf(dm.MTable), filtered);
+    QCOMPARE(dm.MTable.totalRowCount(), 1);
+    QVERIFY(dm.MTable.setFiltered(false));
+    QCOMPARE(viewOf(dm.MTable), before);
 }
 
 void TestDM::fullDeviceKeepsOldFile_data()
@@ -484,10 +634,12 @@ void TestDM::fullDeviceKeepsOldFile()
     QCOMPARE(QDir(paths.dataFolder()).entryList(QDir::Files),
              (QStringList{QStringLiteral("FELEK.DB"), QStringLiteral("MEGBIZAS.DB")}));
 
-    // With room again, the order kept in memory reaches the file.
+    // The order that did not reach the file is not kept in memory either; with room again it
+    // is stored once.
+    QCOMPARE(dm.MTable.totalRowCount(), orders);
     if (tmpfs)
         QVERIFY(QFile::remove(disk->path() + QStringLiteral("filler")));
-    QVERIFY2(dm.SaveOrderTable(), qPrintable(dm.errorString()));
+    QVERIFY2(dm.AppendCurrentOrder(order, counter), qPrintable(dm.errorString()));
     QCOMPARE(rowsInFile(paths.OrderFile), orders + 1);
 }
 

@@ -2,7 +2,7 @@
 
 #include <QProcess>
 
-CliRun runCli(const QStringList& args, const QByteArray& input)
+CliRun runCli(const QStringList& args, const QByteArray& input, int timeoutMs)
 {
     QProcess p;
     p.start(qEnvironmentVariable("ZORBATIN_CLI"), args);
@@ -11,7 +11,7 @@ CliRun runCli(const QStringList& args, const QByteArray& input)
         return r;
     p.write(input);
     p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(timeoutMs))
         return r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = p.readAllStandardOutput();

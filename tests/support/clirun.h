@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QStringList>
 
-// What zorbatin-cli did: its exit code (-1 when it did not start, did not end within a minute
-// or crashed) and what it wrote.
+// What zorbatin-cli did: its exit code (-1 when it did not start, did not end within the time
+// allowed (then it is killed) or crashed) and what it wrote.
 struct CliRun {
     int exitCode = -1;
     QByteArray out;
@@ -12,4 +12,4 @@ struct CliRun {
 };
 
 // Runs zorbatin-cli, the program ZORBATIN_CLI names, with args and input on its standard input.
-CliRun runCli(const QStringList& args, const QByteArray& input = {});
+CliRun runCli(const QStringList& args, const QByteArray& input = {}, int timeoutMs = 60000);
