@@ -8,6 +8,7 @@
 #include "platform/programicon.h"
 #include "platform/qtdesktop.h"
 #include "platform/qtprintsystem.h"
+#include "platform/safefile.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    ignoreFileSizeSignal();
     QApplication application(argc, argv);
     // The name also names the data folder of an installed program (~/.local/share/Zorbatin).
     QApplication::setApplicationName(QStringLiteral("Zorbatin"));

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void unknownMarkerIsLeftAlone();
     void cli_data();
     void cli();
+    void cliBreaksMessageLines();
 };
 
 void TestV3TakeOver::barMaximum_data()
@@ -703,6 +704,23 @@ void TestV3TakeOver::cli()
         QCOMPARE(legacyLines(folder.paths().SettingsFile).size(), 13);
         QVERIFY(!QFile::exists(folder.path(QStringLiteral("nincs"))));
     }
+}
+
+void TestV3TakeOver::cliBreaksMessageLines()
+{
+    // The message's CR line breaks reach the terminal as LF, so no sentence overwrites another.
+    TempProgramFolder folder;
+    QVERIFY(v3::install(folder));
+    QVERIFY(folder.writeFile(QStringLiteral("DB_MENTES/Zorbatin_Ver3.ADT"), "other data"));
+    const CliRun run = runCli({QStringLiteral("convert-v3"), folder.paths().ProgramFolder});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(!run.err.contains(QLatin1Char('\r')), qPrintable(run.err));
+    const QStringList lines = run.err.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3); // two lines and the end of the last
+    QVERIFY2(lines[0].startsWith(QStringLiteral("A régi megbízások biztonsági másolata")),
+             qPrintable(run.err));
+    QCOMPARE(lines[1], QStringLiteral("A régi adatok átvétele most nem lehetséges; az adatok "
+                                      "változatlanul megmaradtak."));
 }
 
 QTEST_GUILESS_MAIN(TestV3TakeOver)

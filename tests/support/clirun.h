@@ -11,5 +11,9 @@ struct CliRun {
     QByteArray err;
 };
 
-// Runs zorbatin-cli, the program ZORBATIN_CLI names, with args and input on its standard input.
-CliRun runCli(const QStringList& args, const QByteArray& input = {});
+// Runs zorbatin-cli, the program ZORBATIN_CLI names, with args and input on its standard input,
+// as a shell starts it: every signal as the system sets it (a test that ignores SIGXFSZ for its
+// own file-size limit does not pass that on), only the limit itself inherited. With outputFile
+// its standard output goes into that file (or device) instead of out.
+CliRun runCli(const QStringList& args, const QByteArray& input = {},
+              const QString& outputFile = {});

@@ -16,17 +16,11 @@ namespace {
 const char kExportUsage[] = "export ORDERS.DB OUT";
 const char kExportXmlUsage[] = "export-xml ORDERS.DB OUT [--all]";
 
-// The message box's line breaks as the terminal's.
-QString lines(QString text)
-{
-    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-
 // The order table an export reads; an export never writes over the table it reads.
 bool loadForExport(const QString& orders, const QString& target, MemTable& table, QString* error)
 {
     if (sameFile(target, orders)) {
-        *error = lines(exportOverDataFileText(target));
+        *error = exportOverDataFileText(target);
         return false;
     }
     return TableStream::loadFile(table, orders, error);
@@ -42,7 +36,7 @@ int exportCommand(const QStringList& args)
     if (!loadForExport(args[0], target, table, &error))
         return cliFail(error);
     if (!writeExportFile(table, target, &error))
-        return cliFail(lines(exportFailedText(target, error)));
+        return cliFail(exportFailedText(target, error));
     return 0;
 }
 
@@ -66,12 +60,12 @@ int exportXmlCommand(const QStringList& args)
                            : QStringLiteral("A Gyűjtő üres, így nincs mit exportálni!"));
     const PainDocument doc = painDocument(chosen, Dates::systemNow());
     if (!doc.leftOut.isEmpty())
-        cliFail(lines(painLeftOutText(doc.leftOut)));
+        cliFail(painLeftOutText(doc.leftOut));
     if (doc.count() == 0)
         return cliFail(QStringLiteral("Nincs az állományba írható megbízás, az állomány nem "
                                       "készült el."));
     if (!writeFileSafely(target, doc.xml, &error))
-        return cliFail(lines(exportFailedText(target, error)));
+        return cliFail(exportFailedText(target, error));
     return 0;
 }
 
