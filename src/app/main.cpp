@@ -34,11 +34,9 @@ int main(int argc, char** argv)
     const Paths paths = Paths::forRunningProgram();
     QtMessages messages;
 
-    const ProgramFolderLock folderLock = lockProgramFolder(paths);
-    if (!folderLock.lock) {
-        messages.show(QStringLiteral("Zorbatin"), folderLock.message, folderLock.icon);
+    const std::unique_ptr<FolderLock> folderLock = takeProgramFolder(paths, messages);
+    if (!folderLock)
         return 1;
-    }
 
     QtDesktop desktop(paths.HelpFolder);
     DialogRunner dialogs;
