@@ -8,6 +8,7 @@
 #include "platform/programicon.h"
 #include "platform/qtdesktop.h"
 #include "platform/qtprintsystem.h"
+#include "platform/safefile.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    ignoreFileSizeSignal();
     QApplication application(argc, argv);
     // The name also names the data folder of an installed program (~/.local/share/Zorbatin).
     QApplication::setApplicationName(QStringLiteral("Zorbatin"));
@@ -32,11 +34,9 @@ int main(int argc, char** argv)
     const Paths paths = Paths::forRunningProgram();
     QtMessages messages;
 
-    const ProgramFolderLock folderLock = lockProgramFolder(paths);
-    if (!folderLock.lock) {
-        messages.show(QStringLiteral("Zorbatin"), folderLock.message, folderLock.icon);
+    const std::unique_ptr<FolderLock> folderLock = takeProgramFolder(paths, messages);
+    if (!folderLock)
         return 1;
-    }
 
     QtDesktop desktop(paths.HelpFolder);
     DialogRunner dialogs;

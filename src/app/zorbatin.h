@@ -48,9 +48,19 @@ QString programVersion();
 // Two copies over one program folder would each rewrite whole tables and lose each other's
 // orders, so the folder is locked for the run (zorbatin-cli takes the same lock while it
 // changes a file). Without the lock the program must not run, and message tells the user why.
+// A zorbatin-cli command holds the lock only while it changes a file, so its turn is waited
+// out for turnWait; a command still busy after that is named in a question whether to try
+// again (retry set), as it will end.
 struct ProgramFolderLock {
     std::unique_ptr<FolderLock> lock;
     QString message;
     Messages::Icon icon = Messages::Icon::None;
+    bool retry = false;
 };
-ProgramFolderLock lockProgramFolder(const Paths& paths);
+ProgramFolderLock lockProgramFolder(const Paths& paths,
+                                    std::chrono::milliseconds turnWait = FolderLock::TurnWait);
+// The lock for the program's run: asks again while the user wants to wait for a busy command,
+// shows why the start stops otherwise and then returns null.
+std::unique_ptr<FolderLock>
+takeProgramFolder(const Paths& paths, Messages& messages,
+                  std::chrono::milliseconds turnWait = FolderLock::TurnWait);

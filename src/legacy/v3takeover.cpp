@@ -386,6 +386,15 @@ bool V3TakeOver::convertBaseData(QString* errorText)
             return stored();
         ++m_counts.remittances;
     }
+    // Old data that none of the rules above reads is not taken for no data: erasing it
+    // afterwards would leave the user with nothing.
+    if (m_counts.payers + m_counts.beneficiaries + m_counts.remittances == 0 &&
+        !legacyContent(ini).isEmpty())
+        return fail(errorText,
+                    QStringLiteral("A beállítás-állomány régi törzsadat-részeiben (Atutalok, "
+                                   "Jogosultak, Kozlemenyek) van adat, de egyetlen átvehető "
+                                   "tétel sincs köztük (az első tételnek 1-es sorszámmal kell "
+                                   "kezdődnie), ezért a program semmit sem vett át."));
     if (progress) {
         progress->setPosition(maximum);
         progress->pause(m_pauseMs);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -44,6 +45,31 @@ bool FolderLock::heldBySameExecutable() const
     QString name;
     return m_lock.getLockInfo(nullptr, nullptr, &name) &&
            name == QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+QString FolderLock::holderCommand() const
+{
+    qint64 pid = 0;
+    QString name;
+    if (!m_lock.getLockInfo(&pid, nullptr, &name))
+        return {};
+#ifdef Q_OS_LINUX
+    // The words the holder was started with, each ended by a NUL.
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (cmdline.open(QIODevice::ReadOnly)) {
+        QStringList words;
+        for (const QByteArray& word : cmdline.read(64 * 1024).split('\0'))
+            words << QFile::decodeName(word);
+        while (!words.isEmpty() && words.last().isEmpty())
+            words.removeLast();
+        // The same process still: its executable is the one the lock names.
+        if (!words.isEmpty() && QFileInfo(words[0]).fileName() == name) {
+            words[0] = name;
+            return words.join(QLatin1Char(' '));
+        }
+    }
+#endif
+    return name;
 }
 
 QString FolderLock::cannotWriteReason() const

@@ -30,6 +30,9 @@ public:
     // process (another copy of the program, or another zorbatin-cli command).
     qint64 holderPid() const;
     bool heldBySameExecutable() const;
+    // After Busy: the holder's command line as far as the system tells it (its executable's
+    // file name and, where the system shows them, its arguments); empty when unknown.
+    QString holderCommand() const;
     // After CannotWrite: why, in Hungarian.
     QString cannotWriteReason() const;
 

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -58,4 +59,11 @@ bool writeFileSafely(const QString& path, const QByteArray& data, QString* error
     }
     syncFolderOf(path);
     return true;
+}
+
+void ignoreFileSizeSignal()
+{
+#ifdef Q_OS_UNIX
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }

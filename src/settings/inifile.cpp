@@ -32,9 +32,12 @@ bool isMissing(const QString& path)
     }
 }
 
-bool sameName(const QString& a, const QString& b)
+// The UTF-8 byte-order mark some editors put at the start of a text file.
+const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+QString folded(const QString& name)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return name.toCaseFolded();
 }
 
 bool isBlank(const QByteArray& raw)
@@ -51,7 +54,17 @@ QString singleLine(QString value)
 
 } // namespace
 
-IniFile::Line IniFile::parseLine(const QByteArray& raw)
+QString IniFile::decode(QByteArrayView bytes) const
+{
+    return m_utf8 ? QString::fromUtf8(bytes) : decodeWindows1250(bytes);
+}
+
+QByteArray IniFile::encode(const QString& text) const
+{
+    return m_utf8 ? text.toUtf8() : encodeWindows1250(text);
+}
+
+IniFile::Line IniFile::parseLine(const QByteArray& raw) const
 {
     Line line;
     line.raw = raw;
@@ -62,20 +75,20 @@ IniFile::Line IniFile::parseLine(const QByteArray& raw)
         const qsizetype close = text.indexOf(']');
         if (close > 0) {
             line.kind = Kind::Section;
-            line.name = decodeWindows1250(text.mid(1, close - 1)).trimmed();
+            line.name = decode(text.mid(1, close - 1)).trimmed();
         }
         return line;
     }
     const qsizetype eq = raw.indexOf('=');
     if (eq < 0)
         return line;
-    const QString name = decodeWindows1250(raw.left(eq)).trimmed();
+    const QString name = decode(raw.left(eq)).trimmed();
     if (name.isEmpty())
         return line;
     line.kind = Kind::Key;
     line.name = name;
     line.valueStart = eq + 1;
-    line.value = decodeWindows1250(raw.mid(eq + 1)).trimmed();
+    line.value = decode(raw.mid(eq + 1)).trimmed();
     return line;
 }
 
@@ -83,15 +96,20 @@ IniFile IniFile::fromBytes(const QByteArray& bytes)
 {
     IniFile ini;
     qsizetype start = 0;
+    if (bytes.startsWith(kUtf8Bom)) {
+        ini.m_utf8 = true;
+        start = kUtf8Bom.size();
+    }
+    // Files edited by hand or moved between systems end their lines in any of the three ways;
+    // a lone CR is a line end too, so what is read is what a rewrite (CR LF) reads back.
     while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const bool lastLine = end < 0;
-        if (lastLine)
-            end = bytes.size();
-        QByteArray raw = bytes.mid(start, end - start);
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        ini.m_lines.push_back(parseLine(raw));
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        ini.m_lines.push_back(ini.parseLine(bytes.mid(start, end - start)));
+        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() &&
+            bytes[end + 1] == '\n')
+            ++end;
         start = end + 1;
     }
     return ini;
@@ -100,6 +118,8 @@ IniFile IniFile::fromBytes(const QByteArray& bytes)
 QByteArray IniFile::toBytes() const
 {
     QByteArray bytes;
+    if (m_utf8)
+        bytes += kUtf8Bom;
     for (const Line& line : m_lines) {
         bytes += line.raw;
         bytes += "\r\n";
@@ -109,7 +129,7 @@ QByteArray IniFile::toBytes() const
 
 bool IniFile::load(const QString& path, QString* errorText)
 {
-    m_lines.clear();
+    *this = IniFile();
     if (isMissing(path))
         return true;
     QFile file(path);
@@ -138,55 +158,75 @@ bool IniFile::save(const QString& path, QString* errorText) const
     return false;
 }
 
+const IniFile::Index& IniFile::index() const
+{
+    if (m_index)
+        return *m_index;
+    Index index;
+    constexpr size_t kNone = size_t(-1);
+    size_t current = kNone; // the section the lines now read belong to, if it counts
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        if (line.kind == Kind::Section) {
+            if (current != kNone)
+                index.sections[current].end = i;
+            const QString name = folded(line.name);
+            // A later section of the same name is skipped, and so are its keys.
+            if (index.byName.contains(name)) {
+                current = kNone;
+                continue;
+            }
+            current = index.sections.size();
+            index.byName.insert(name, current);
+            index.sections.push_back({i, m_lines.size(), {}, {}});
+            index.sectionNames.append(line.name);
+        } else if (current != kNone && line.kind == Kind::Key) {
+            SectionIndex& s = index.sections[current];
+            const QString name = folded(line.name);
+            if (!s.keys.contains(name)) {
+                s.keys.insert(name, i);
+                s.keyNames.append(line.name);
+            }
+        }
+    }
+    m_index = std::move(index);
+    return *m_index;
+}
+
+const IniFile::SectionIndex* IniFile::findSection(const QString& section) const
+{
+    const Index& all = index();
+    const auto it = all.byName.constFind(folded(section));
+    return it == all.byName.constEnd() ? nullptr : &all.sections[it.value()];
+}
+
 std::optional<std::pair<size_t, size_t>> IniFile::sectionRange(const QString& section) const
 {
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind != Kind::Section || !sameName(m_lines[i].name, section))
-            continue;
-        size_t end = i + 1;
-        while (end < m_lines.size() && m_lines[end].kind != Kind::Section)
-            ++end;
-        return std::pair{i, end};
-    }
+    if (const SectionIndex* s = findSection(section))
+        return std::pair{s->header, s->end};
     return std::nullopt;
 }
 
 std::optional<size_t> IniFile::findKey(const QString& section, const QString& key) const
 {
-    const auto range = sectionRange(section);
-    if (!range)
+    const SectionIndex* s = findSection(section);
+    if (!s)
         return std::nullopt;
-    for (size_t i = range->first + 1; i < range->second; ++i) {
-        if (m_lines[i].kind == Kind::Key && sameName(m_lines[i].name, key))
-            return i;
-    }
-    return std::nullopt;
+    const auto it = s->keys.constFind(folded(key));
+    if (it == s->keys.constEnd())
+        return std::nullopt;
+    return it.value();
 }
 
 QStringList IniFile::sections() const
 {
-    QStringList names;
-    for (const Line& line : m_lines) {
-        if (line.kind != Kind::Section)
-            continue;
-        if (!names.contains(line.name, Qt::CaseInsensitive))
-            names.append(line.name);
-    }
-    return names;
+    return index().sectionNames;
 }
 
 QStringList IniFile::keys(const QString& section) const
 {
-    QStringList names;
-    const auto range = sectionRange(section);
-    if (!range)
-        return names;
-    for (size_t i = range->first + 1; i < range->second; ++i) {
-        const Line& line = m_lines[i];
-        if (line.kind == Kind::Key && !names.contains(line.name, Qt::CaseInsensitive))
-            names.append(line.name);
-    }
-    return names;
+    const SectionIndex* s = findSection(section);
+    return s ? s->keyNames : QStringList();
 }
 
 bool IniFile::contains(const QString& section, const QString& key) const
@@ -230,21 +270,22 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
         // An unchanged value keeps its bytes, spacing included.
         if (line.value == text.trimmed())
             return;
-        line.raw = line.raw.left(line.valueStart) + encodeWindows1250(text);
+        line.raw = line.raw.left(line.valueStart) + encode(text);
         line.value = text.trimmed();
         return;
     }
-    const Line keyLine = parseLine(encodeWindows1250(QString(key + QLatin1Char('=') + text)));
+    const Line keyLine = parseLine(encode(QString(key + QLatin1Char('=') + text)));
     if (const auto range = sectionRange(section)) {
         size_t at = range->second;
         while (at > range->first + 1 && isBlank(m_lines[at - 1].raw))
             --at;
         m_lines.insert(m_lines.begin() + qsizetype(at), keyLine);
+        m_index.reset();
         return;
     }
-    m_lines.push_back(
-        parseLine(encodeWindows1250(QString(QLatin1Char('[') + section + QLatin1Char(']')))));
+    m_lines.push_back(parseLine(encode(QString(QLatin1Char('[') + section + QLatin1Char(']')))));
     m_lines.push_back(keyLine);
+    m_index.reset();
 }
 
 bool IniFile::removeKey(const QString& section, const QString& key)
@@ -252,6 +293,7 @@ bool IniFile::removeKey(const QString& section, const QString& key)
     bool removed = false;
     while (const auto i = findKey(section, key)) {
         m_lines.erase(m_lines.begin() + qsizetype(*i));
+        m_index.reset();
         removed = true;
     }
     return removed;
@@ -263,6 +305,7 @@ bool IniFile::removeSection(const QString& section)
     while (const auto range = sectionRange(section)) {
         m_lines.erase(m_lines.begin() + qsizetype(range->first),
                       m_lines.begin() + qsizetype(range->second));
+        m_index.reset();
         removed = true;
     }
     return removed;

@@ -4,13 +4,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+
 #include <optional>
 #include <vector>
 
 // An INI text file held as its lines, so that a rewrite changes only the values that were
 // set: sections, keys, comments and lines of no known form keep their bytes and their place.
-// The text is Windows-1250; lines are read up to LF or CR LF and written with CR LF.
-// Sections and keys are found without regard to letter case; the first of duplicates counts.
+// The text is Windows-1250, or UTF-8 when it begins with a UTF-8 byte-order mark (kept, with
+// the encoding, on rewrite). A line ends at CR LF, LF or a lone CR; lines are written with
+// CR LF. Sections and keys are found without regard to letter case; the first of duplicates
+// counts. Look-ups go through an index built once per change of the file's shape, so reading
+// every key of a large file takes time in proportion to its size.
 class IniFile {
 public:
     IniFile() = default;
@@ -72,10 +77,30 @@ private:
         qsizetype valueStart = 0; // Key: offset in raw just after the '='
     };
 
-    static Line parseLine(const QByteArray& raw);
+    // Where each first section and each first key of it is; built on demand, dropped whenever
+    // lines are inserted or removed.
+    struct SectionIndex {
+        size_t header = 0;
+        size_t end = 0;              // one past the section's last line
+        QHash<QString, size_t> keys; // case-folded key name -> its line
+        QStringList keyNames;        // each key once, in file order, as first spelled
+    };
+    struct Index {
+        std::vector<SectionIndex> sections; // each section once, in file order
+        QHash<QString, size_t> byName;      // case-folded section name -> its place above
+        QStringList sectionNames;           // each section once, as first spelled
+    };
+
+    Line parseLine(const QByteArray& raw) const;
+    QString decode(QByteArrayView bytes) const;
+    QByteArray encode(const QString& text) const;
+    const Index& index() const;
+    const SectionIndex* findSection(const QString& section) const;
     // The range of lines of the first section called name: [header, end). nullopt if none.
     std::optional<std::pair<size_t, size_t>> sectionRange(const QString& section) const;
     std::optional<size_t> findKey(const QString& section, const QString& key) const;
 
     std::vector<Line> m_lines;
+    bool m_utf8 = false; // the text began with a UTF-8 byte-order mark
+    mutable std::optional<Index> m_index;
 };

@@ -24,18 +24,24 @@ bool ReadListFile(const QString& path, QStringList* lines)
     if (file.error() != QFileDevice::NoError || bytes.size() > kMaxListFileSize)
         return false;
 
-    const QString text = decodeWindows1250(bytes);
+    // A UTF-8 byte-order mark says the text is UTF-8 (an editor saved it so); the next write
+    // gives the list its usual Windows-1250 again.
+    static const QByteArray utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    const QString text = bytes.startsWith(utf8Bom)
+                             ? QString::fromUtf8(QByteArrayView(bytes).sliced(utf8Bom.size()))
+                             : decodeWindows1250(bytes);
+    // A line ends at CR LF, LF or a lone CR.
     qsizetype start = 0;
     while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        const qsizetype next = end < 0 ? text.size() : end + 1;
-        if (end < 0)
-            end = text.size();
-        qsizetype lineEnd = end;
-        if (lineEnd > start && text.at(lineEnd - 1) == QLatin1Char('\r'))
-            --lineEnd;
-        lines->append(text.mid(start, lineEnd - start));
-        start = next;
+        qsizetype end = start;
+        while (end < text.size() && text.at(end) != QLatin1Char('\n') &&
+               text.at(end) != QLatin1Char('\r'))
+            ++end;
+        lines->append(text.mid(start, end - start));
+        if (end + 1 < text.size() && text.at(end) == QLatin1Char('\r') &&
+            text.at(end + 1) == QLatin1Char('\n'))
+            ++end;
+        start = end + 1;
     }
     return true;
 }

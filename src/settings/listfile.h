@@ -6,8 +6,9 @@
 // The small list files beside the program (BANKOK.LST, ORSZKODOK.LST, JOGCIMEK.LST): text in
 // Windows-1250, one entry per line, lines ending in CR LF.
 
-// Reads every line of the file into lines (a line break is CR LF or LF; the empty piece after
-// the last line break is not an entry, blank lines in between are). Returns false, with lines
+// Reads every line of the file into lines (a line break is CR LF, LF or a lone CR; the empty
+// piece after the last line break is not an entry, blank lines in between are; a leading UTF-8
+// byte-order mark makes the text UTF-8). Returns false, with lines
 // empty, when the file is missing, cannot be read or is implausibly large; list files are
 // optional, so callers show nothing then.
 bool ReadListFile(const QString& path, QStringList* lines);

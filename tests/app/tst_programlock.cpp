@@ -2,6 +2,7 @@
 
 #include "app/zorbatin.h"
 
+#include "scriptedmessages.h"
 #include "tempprogramfolder.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@ private Q_SLOTS:
     void refusal_data();
     void refusal();
     void waitsOutACompanionCommand();
+    void namesABusyCompanionCommand_data();
+    void namesABusyCompanionCommand();
 };
 
 namespace {
@@ -132,6 +135,63 @@ void TestProgramLock::waitsOutACompanionCommand()
     const ProgramFolderLock lock = lockProgramFolder(folder.paths());
     QVERIFY2(lock.lock, qPrintable(lock.message));
     QVERIFY(companion.waitForFinished());
+}
+
+void TestProgramLock::namesABusyCompanionCommand_data()
+{
+    QTest::addColumn<bool>("tryAgain");
+    QTest::newRow("tried again until the command ends") << true;
+    QTest::newRow("not tried again") << false;
+}
+
+// A command busy beyond the wait is no running copy of the program: it is named, and the user
+// may try again, which starts the program once the command has ended.
+void TestProgramLock::namesABusyCompanionCommand()
+{
+    QFETCH(bool, tryAgain);
+    TempProgramFolder folder;
+    const QString cli = qEnvironmentVariable("ZORBATIN_CLI");
+    QTemporaryDir elsewhere;
+    const QString table = elsewhere.filePath(QStringLiteral("t.DB"));
+    // The command ends when its standard input does, about two seconds from now: beyond the
+    // first wait, within a few more.
+    QProcess input;
+    QProcess companion;
+    input.setStandardOutputProcess(&companion);
+    companion.start(cli, {QStringLiteral("write"), table});
+    input.start(QStringLiteral("sleep"), {QStringLiteral("2")});
+    QVERIFY(companion.waitForStarted() && input.waitForStarted());
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.lock"),
+                             QByteArray::number(companion.processId()) + '\n' +
+                                 QFileInfo(cli).fileName().toUtf8() + "\n\n"));
+
+    ScriptedMessages messages;
+    if (!tryAgain)
+        messages.expect(QStringLiteral("Próbálja újra?"), Messages::No);
+    // Unscripted questions are answered Yes.
+    const std::unique_ptr<FolderLock> lock =
+        takeProgramFolder(folder.paths(), messages, std::chrono::milliseconds(300));
+    QCOMPARE(bool(lock), tryAgain);
+    QCOMPARE(messages.unansweredScripts(), 0);
+    QVERIFY(!messages.shown.isEmpty());
+    if (!tryAgain)
+        QCOMPARE(messages.shown.size(), 1);
+    const QString folderName = QDir::toNativeSeparators(folder.paths().ProgramFolder);
+    for (const ScriptedMessages::Shown& box : messages.shown) {
+        QCOMPARE(box.icon, Messages::Icon::Question);
+        QCOMPARE(box.buttons, Messages::Buttons(Messages::Yes) | Messages::No);
+        QVERIFY2(box.text.startsWith(QStringLiteral("A(z) %1 könyvtár adatain most egy "
+                                                    "zorbatin-cli parancs dolgozik (folyamat: "
+                                                    "%2):\r")
+                                         .arg(folderName)
+                                         .arg(companion.processId())),
+                 qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("zorbatin-cli write ") + table),
+                 qPrintable(box.text));
+        QVERIFY2(box.text.endsWith(QStringLiteral("Próbálja újra?")), qPrintable(box.text));
+    }
+    QVERIFY(companion.waitForFinished());
+    QVERIFY(input.waitForFinished());
 }
 
 QTEST_GUILESS_MAIN(TestProgramLock)

@@ -92,6 +92,10 @@ private Q_SLOTS:
     void remittanceLines();
     void baseData_data();
     void baseData();
+    void settingsLineEnds_data();
+    void settingsLineEnds();
+    void nothingConvertibleChangesNothing_data();
+    void nothingConvertibleChangesNothing();
     void ordersKeepEveryListedField();
     void missingFieldsStayEmpty_data();
     void missingFieldsStayEmpty();
@@ -106,6 +110,7 @@ private Q_SLOTS:
     void unknownMarkerIsLeftAlone();
     void cli_data();
     void cli();
+    void cliBreaksMessageLines();
 };
 
 void TestV3TakeOver::barMaximum_data()
@@ -180,8 +185,6 @@ void TestV3TakeOver::baseData_data()
     QTest::newRow("missing keys are empty texts")
         << QStringLiteral("[Atutalok]\n1Nev=A\n1Adosz=9\n[Jogosultak]\n1Nev=B\n")
         << QStringList{QStringLiteral("1|A|||9|"), QStringLiteral("2|B||||")};
-    QTest::newRow("a key without its Nev ends the section")
-        << QStringLiteral("[Atutalok]\n1Bank=X\n2Nev=B\n") << QStringList{};
     QTest::newRow("texts cut to their fields")
         << QStringLiteral("[Atutalok]\n1Nev=%1\n1Bank=%2\n[Kozlemenyek]\n1=%3|%4\n")
                .arg(QString(40, QLatin1Char('n')), QString(50, QLatin1Char('b')),
@@ -221,6 +224,92 @@ void TestV3TakeOver::baseData()
     QCOMPARE(got, rows);
     QCOMPARE(takeOver.counts().orders, 0);
     QCOMPARE(rowsOnDisk(folder.paths().OrderFile), 0);
+}
+
+void TestV3TakeOver::settingsLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    const QByteArray crlf = v3::settingsText();
+    QByteArray cr = crlf;
+    cr.replace("\r\n", "\r");
+    QByteArray lf = crlf;
+    lf.replace("\r\n", "\n");
+    QTest::newRow("CR LF") << crlf;
+    QTest::newRow("CR") << cr;
+    QTest::newRow("LF") << lf;
+    QTest::newRow("UTF-8 with byte-order mark")
+        << QByteArray("\xEF\xBB\xBF") + decodeWindows1250(crlf).toUtf8();
+}
+
+void TestV3TakeOver::settingsLineEnds()
+{
+    // However the settings file ends its lines, the whole base data comes over, the legacy
+    // sections go, and the other settings stay.
+    QFETCH(QByteArray, settings);
+    TempProgramFolder folder;
+    QVERIFY(v3::install(folder));
+    const Paths& paths = folder.paths();
+    const QString settingsName = QFileInfo(paths.SettingsFile).fileName();
+    QVERIFY(folder.writeFile(settingsName, settings));
+    {
+        Start start(paths);
+        V3TakeOver takeOver(paths, start.dm);
+        takeOver.setPauseMs(0);
+        QVERIFY(start.dm.OpenV3OrderTable());
+        QString error;
+        QVERIFY2(takeOver.run(Choice::Everything, &error), qPrintable(error));
+        QCOMPARE(takeOver.counts().payers, 2);
+        QCOMPARE(takeOver.counts().beneficiaries, 1);
+        QCOMPARE(takeOver.counts().remittances, 2);
+    }
+    MemTable parties;
+    QVERIFY(TableStream::loadFile(parties, paths.PartyFile));
+    QCOMPARE(parties.totalRowCount(), 5);
+    parties.first();
+    QCOMPARE(parties.asText(QStringLiteral("Nev")), QStringLiteral("Kovács Béla"));
+    QCOMPARE(rowsOnDisk(paths.OrderFile), 3);
+    QCOMPARE(folder.readFile(QStringLiteral("DB_MENTES/Zorbatin_Ver3.INI")), settings);
+    IniFile ini;
+    QVERIFY(ini.load(paths.SettingsFile));
+    QCOMPARE(ini.sections(),
+             (QStringList{QStringLiteral("PrinterSetting"), QStringLiteral("Main")}));
+    QCOMPARE(ini.value(QStringLiteral("PrinterSetting"), QStringLiteral("FontSize")),
+             std::optional<QString>(QStringLiteral("10")));
+}
+
+void TestV3TakeOver::nothingConvertibleChangesNothing_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::newRow("a key without its Nev ends the section")
+        << QStringLiteral("[Main]\nNapTippje=0\n[Atutalok]\n1Bank=X\n2Nev=B\n");
+    QTest::newRow("numbering that does not start at 1")
+        << QStringLiteral("[Atutalok]\n2Nev=A\n[Jogosultak]\n0Nev=B\n[Kozlemenyek]\n2=K\n");
+}
+
+void TestV3TakeOver::nothingConvertibleChangesNothing()
+{
+    // Legacy sections whose keys none of the rules reads: the take-over says so and leaves
+    // every file as it was, so the data can still be mended by hand and taken over later.
+    QFETCH(QString, ini);
+    TempProgramFolder folder;
+    QVERIFY(v3::install(folder));
+    const Paths& paths = folder.paths();
+    const QString settingsName = QFileInfo(paths.SettingsFile).fileName();
+    QVERIFY(folder.writeFile(settingsName, encodeWindows1250(ini)));
+    const QByteArray adt = folder.readFile(QStringLiteral("MEGBIZAS.ADT"));
+    Start start(paths);
+    V3TakeOver takeOver(paths, start.dm);
+    takeOver.setPauseMs(0);
+    QVERIFY(start.dm.OpenV3OrderTable());
+    QString error;
+    QVERIFY(!takeOver.run(Choice::Everything, &error));
+    QVERIFY2(error.contains(QStringLiteral("egyetlen átvehető tétel sincs")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("változatlanul megmaradtak")), qPrintable(error));
+    QCOMPARE(folder.readFile(settingsName), encodeWindows1250(ini));
+    QCOMPARE(folder.readFile(QStringLiteral("MEGBIZAS.ADT")), adt);
+    QCOMPARE(rowsOnDisk(paths.PartyFile), 0);
+    QCOMPARE(rowsOnDisk(paths.OrderFile), 0);
+    QVERIFY(!QFile::exists(V3TakeOver::markerFile(paths)));
 }
 
 void TestV3TakeOver::ordersKeepEveryListedField()
@@ -615,6 +704,23 @@ void TestV3TakeOver::cli()
         QCOMPARE(legacyLines(folder.paths().SettingsFile).size(), 13);
         QVERIFY(!QFile::exists(folder.path(QStringLiteral("nincs"))));
     }
+}
+
+void TestV3TakeOver::cliBreaksMessageLines()
+{
+    // The message's CR line breaks reach the terminal as LF, so no sentence overwrites another.
+    TempProgramFolder folder;
+    QVERIFY(v3::install(folder));
+    QVERIFY(folder.writeFile(QStringLiteral("DB_MENTES/Zorbatin_Ver3.ADT"), "other data"));
+    const CliRun run = runCli({QStringLiteral("convert-v3"), folder.paths().ProgramFolder});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(!run.err.contains(QLatin1Char('\r')), qPrintable(run.err));
+    const QStringList lines = run.err.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3); // two lines and the end of the last
+    QVERIFY2(lines[0].startsWith(QStringLiteral("A régi megbízások biztonsági másolata")),
+             qPrintable(run.err));
+    QCOMPARE(lines[1], QStringLiteral("A régi adatok átvétele most nem lehetséges; az adatok "
+                                      "változatlanul megmaradtak."));
 }
 
 QTEST_GUILESS_MAIN(TestV3TakeOver)

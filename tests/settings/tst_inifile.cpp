@@ -16,6 +16,8 @@ private Q_SLOTS:
     void integers_data();
     void integers();
     void untouchedTextKeepsItsBytes();
+    void rewriteReadsTheSame_data();
+    void rewriteReadsTheSame();
     void setValue_data();
     void setValue();
     void removeSectionAndKey();
@@ -79,6 +81,14 @@ void TestIniFile::lookup_data()
                                      << "k" << true << "w";
     QTest::newRow("empty value") << QByteArray("[A]\r\nk=\r\n") << "A"
                                  << "k" << true << "";
+    QTest::newRow("CR line ends") << QByteArray("[A]\rk=v\r[B]\rk=w\r") << "B"
+                                  << "k" << true << "w";
+    QTest::newRow("lone CR inside a value ends the line")
+        << QByteArray("[A]\r\nk=v\rx=y\r\n") << "A"
+        << "x" << true << "y";
+    QTest::newRow("UTF-8 byte-order mark before the first section")
+        << QByteArray("\xEF\xBB\xBF[Atutalok]\r\n1Nev=Kis J\xC3\xA1nos\r\n") << "Atutalok"
+        << "1Nev" << true << QStringLiteral("Kis János");
     QTest::newRow("key before any section is in none") << QByteArray("k=v\r\n[A]\r\n") << "A"
                                                        << "k" << false << "";
 }
@@ -152,6 +162,37 @@ void TestIniFile::untouchedTextKeepsItsBytes()
     QCOMPARE(IniFile::fromBytes("[A]\r\nk=v").toBytes(), QByteArray("[A]\r\nk=v\r\n"));
     // LF line ends are written back as CR LF.
     QCOMPARE(IniFile::fromBytes("[A]\nk=v\n").toBytes(), QByteArray("[A]\r\nk=v\r\n"));
+}
+
+void TestIniFile::rewriteReadsTheSame_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("CR only") << QByteArray("[A]\rk=1\rl=2\r[B]\rk=3");
+    QTest::newRow("lone CR in a value") << QByteArray("[A]\r\nk=1\r2\r\nl=x\r=y\r\n");
+    QTest::newRow("CR before CR LF") << QByteArray("[A]\r\r\nk=1\r\r\n");
+    QTest::newRow("UTF-8 byte-order mark")
+        << QByteArray("\xEF\xBB\xBF[\xC3\x81]\nk=\xC5\x91\xC5\xB1\n");
+}
+
+void TestIniFile::rewriteReadsTheSame()
+{
+    // Load, change a value, save and load again: every section, key and value reads as before.
+    QFETCH(QByteArray, text);
+    IniFile ini = IniFile::fromBytes(text);
+    ini.setValue(QStringLiteral("New"), QStringLiteral("n"), QStringLiteral("Árvíztűrő"));
+    const IniFile reread = IniFile::fromBytes(ini.toBytes());
+    QCOMPARE(reread.sections(), ini.sections());
+    QVERIFY(ini.sections().size() > 1);
+    for (const QString& section : ini.sections()) {
+        QCOMPARE(reread.keys(section), ini.keys(section));
+        QVERIFY(!ini.keys(section).isEmpty());
+        for (const QString& key : ini.keys(section))
+            QCOMPARE(reread.value(section, key), ini.value(section, key));
+    }
+    QCOMPARE(reread.readString(QStringLiteral("New"), QStringLiteral("n"), QString()),
+             QStringLiteral("Árvíztűrő"));
+    // The byte-order mark and the encoding it names stay.
+    QCOMPARE(ini.toBytes().startsWith("\xEF\xBB\xBF"), text.startsWith("\xEF\xBB\xBF"));
 }
 
 void TestIniFile::setValue_data()

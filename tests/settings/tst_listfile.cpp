@@ -39,6 +39,14 @@ void TestListFile::read_data()
                                                  QStringLiteral("Tündér őrű")};
     QTest::newRow("code lines") << QByteArray("100=\xc1ruv\xe1s\xe1rl\xe1s\r\n")
                                 << QStringList{QStringLiteral("100=Áruvásárlás")};
+    QTest::newRow("CR only") << QByteArray("HU\rAT\r") << QStringList{"HU", "AT"};
+    QTest::newRow("lone CR among CR LF")
+        << QByteArray("HU\r\nA\rT\r\n") << QStringList{"HU", "A", "T"};
+    QTest::newRow("CR before CR LF is a blank line")
+        << QByteArray("HU\r\r\nAT") << QStringList{"HU", "", "AT"};
+    QTest::newRow("UTF-8 with byte-order mark")
+        << QByteArray("\xEF\xBB\xBFHU\r\nT\xC3\xBCnd\xC3\xA9r \xC5\x91r\xC5\xB1\r\n")
+        << QStringList{QStringLiteral("HU"), QStringLiteral("Tündér őrű")};
 }
 
 void TestListFile::read()

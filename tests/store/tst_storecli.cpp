@@ -42,6 +42,8 @@ private Q_SLOTS:
     void addOrderAfterTheLargestId();
     void fullDeviceFailsAndKeepsFile_data();
     void fullDeviceFailsAndKeepsFile();
+    void failedOutputIsReported_data();
+    void failedOutputIsReported();
     void readRefusesWhatIsNoTableFile_data();
     void readRefusesWhatIsNoTableFile();
     void errorsAndWrongCalls_data();
@@ -406,8 +408,78 @@ void TestStoreCli::fullDeviceFailsAndKeepsFile()
     }
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(!r.err.trimmed().isEmpty(), "no error text");
+    // Beyond the limit the write fails with the system's reason; the command lives to say it.
+    if (!tmpfs)
+        QVERIFY2(r.err.contains("File too large"), r.err.constData());
     QVERIFY(r.out.isEmpty());
     QCOMPARE(readFile(), before);
+}
+
+void TestStoreCli::failedOutputIsReported_data()
+{
+    QTest::addColumn<QStringList>("args"); // @ the order table, % the settings file
+    QTest::addColumn<bool>("sizeLimit");   // output into a file under a file-size limit
+    QTest::addColumn<QByteArray>("reason");
+    const QByteArray full = "No space left on device";
+    const QList<std::pair<const char*, QStringList>> commands = {
+        {"list", {"list", "@"}},
+        {"dump", {"dump", "@"}},
+        {"find", {"find", "@", "Kft"}},
+        {"count", {"count", "@"}},
+        {"check-account", {"check-account", "11773016-11111018"}},
+        {"settings", {"settings", "%"}},
+    };
+    for (const auto& [name, args] : commands)
+        QTest::addRow("%s into a full device", name) << args << false << full;
+    QTest::addRow("dump beyond the file-size limit")
+        << QStringList{"dump", "@"} << true << QByteArray("File too large");
+    QTest::addRow("list beyond the file-size limit")
+        << QStringList{"list", "@"} << true << QByteArray("File too large");
+}
+
+void TestStoreCli::failedOutputIsReported()
+{
+    // A result that did not reach its reader, whole, is a failure, never a success.
+    QFETCH(QStringList, args);
+    QFETCH(bool, sizeLimit);
+    QFETCH(QByteArray, reason);
+#ifndef Q_OS_LINUX
+    QSKIP("/dev/full and the file-size limit are Linux's");
+#endif
+    TempProgramFolder folder;
+    {
+        TDM dm(folder.paths());
+        int counter = 0;
+        TOrderRecord order;
+        order.Atut_Nev = QStringLiteral("Kovács Kft.");
+        QVERIFY(dm.CreateOrderTable() && dm.OpenOrderTable());
+        QVERIFY(dm.AppendCurrentOrder(order, counter));
+    }
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"), "[Main]\r\nFontSize=10\r\n"));
+    args.replaceInStrings(QStringLiteral("@"), folder.paths().OrderFile);
+    args.replaceInStrings(QStringLiteral("%"), folder.path(QStringLiteral("zorbatin.INI")));
+
+    // The whole output, as it is when it can be written.
+    const CliRun whole = runCli(args);
+    QCOMPARE(whole.exitCode, 0);
+    QVERIFY(!whole.out.isEmpty());
+
+    CliRun r;
+    const QString out = folder.path(QStringLiteral("out.txt"));
+    if (sizeLimit) {
+        QVERIFY(whole.out.size() > 64);
+        const FileSizeLimit limit(64);
+        QVERIFY(limit.isActive());
+        r = runCli(args, {}, out);
+    } else {
+        r = runCli(args, {}, QStringLiteral("/dev/full"));
+    }
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith(
+                 "A parancs eredménye nem írható ki a szabványos kimenetre: " + reason + "\n"),
+             r.err.constData());
+    if (sizeLimit)
+        QCOMPARE(folder.readFile(QStringLiteral("out.txt")), whole.out.left(64));
 }
 
 void TestStoreCli::readRefusesWhatIsNoTableFile_data()

@@ -2,9 +2,17 @@
 
 #include <QProcess>
 
-CliRun runCli(const QStringList& args, const QByteArray& input, int timeoutMs)
+#include <csignal>
+
+CliRun runCli(const QStringList& args, const QByteArray& input, const QString& outputFile,
+              int timeoutMs)
 {
     QProcess p;
+    if (!outputFile.isEmpty())
+        p.setStandardOutputFile(outputFile);
+#ifdef Q_OS_UNIX
+    p.setChildProcessModifier([] { std::signal(SIGXFSZ, SIG_DFL); });
+#endif
     p.start(qEnvironmentVariable("ZORBATIN_CLI"), args);
     CliRun r;
     if (!p.waitForStarted())

@@ -38,7 +38,9 @@ struct CliChangesFile {
 
 // Helpers shared by the commands.
 QString cliFileArgument(const QStringList& args); // the last word that is not an --option
-int cliFail(const QString& errorText);            // prints the text to standard error, returns 1
-int cliUsage(const char* usage);                  // prints the usage to standard error, returns 2
-void cliPrint(const QByteArray& utf8);            // writes to standard output as is
+// Prints the text to standard error, its CR line breaks as LF, and returns 1.
+int cliFail(const QString& errorText);
+int cliUsage(const char* usage); // prints the usage to standard error, returns 2
+// Writes to standard output as is; a failed write makes the command exit with 1 and a message.
+void cliPrint(const QByteArray& utf8);
 QByteArray cliReadStandardInput();

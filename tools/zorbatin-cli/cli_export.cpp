@@ -16,12 +16,6 @@ namespace {
 const char kExportUsage[] = "export ORDERS.DB OUT";
 const char kExportXmlUsage[] = "export-xml ORDERS.DB OUT [--all]";
 
-// The message box's line breaks as the terminal's.
-QString lines(QString text)
-{
-    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-
 // The orders left out or given another execution date, as the menu command's list window shows
 // them: a sentence, then the columns' headings and one line per order, tab-separated.
 QString notesText(const QList<PainNote>& notes)
@@ -36,7 +30,7 @@ QString notesText(const QList<PainNote>& notes)
 bool loadForExport(const QString& orders, const QString& target, MemTable& table, QString* error)
 {
     if (sameFile(target, orders)) {
-        *error = lines(exportOverDataFileText(target));
+        *error = exportOverDataFileText(target);
         return false;
     }
     return TableStream::loadFile(table, orders, error);
@@ -52,7 +46,7 @@ int exportCommand(const QStringList& args)
     if (!loadForExport(args[0], target, table, &error))
         return cliFail(error);
     if (!writeExportFile(table, target, &error))
-        return cliFail(lines(exportFailedText(target, error)));
+        return cliFail(exportFailedText(target, error));
     return 0;
 }
 
@@ -82,7 +76,7 @@ int exportXmlCommand(const QStringList& args)
         return cliFail(QStringLiteral("Nincs az állományba írható megbízás, az állomány nem "
                                       "készült el."));
     if (!writeFileSafely(target, doc.xml, &error))
-        return cliFail(lines(exportFailedText(target, error)));
+        return cliFail(exportFailedText(target, error));
     return 0;
 }
 

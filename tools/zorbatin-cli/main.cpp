@@ -4,12 +4,14 @@
 
 #include "platform/folderlock.h"
 #include "platform/paths.h"
+#include "platform/safefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -99,6 +101,35 @@ bool needsGui(int argc, char** argv)
     return false;
 }
 
+// The system's reason of the first failed write to standard output; empty while none failed.
+QString& outputFailure()
+{
+    static QString reason;
+    return reason;
+}
+
+void noteOutputFailure(int error)
+{
+    if (outputFailure().isEmpty())
+        outputFailure() = qt_error_string(error);
+}
+
+// Everything written must have reached standard output, the last buffered bytes included:
+// otherwise a cut-off result would pass for a whole one.
+int finishOutput(int status)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        noteOutputFailure(errno);
+    if (std::fclose(stdout) != 0)
+        noteOutputFailure(errno);
+    if (outputFailure().isEmpty())
+        return status;
+    cliFail(QStringLiteral("A parancs eredménye nem írható ki a szabványos kimenetre: %1\r"
+                           "A kiírt eredmény hiányos vagy üres.")
+                .arg(outputFailure()));
+    return status == 0 ? 1 : status;
+}
+
 int usageOfAll()
 {
     std::fputs("Használat: zorbatin-cli PARANCS [...]\n", stderr);
@@ -136,7 +167,11 @@ QString cliFileArgument(const QStringList& args)
 
 int cliFail(const QString& errorText)
 {
-    const QByteArray text = errorText.toUtf8() + '\n';
+    // Messages break their lines with CR, as a message box does; a terminal needs LF.
+    QString shown = errorText;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QByteArray text = shown.toUtf8() + '\n';
     std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
     return 1;
 }
@@ -149,7 +184,11 @@ int cliUsage(const char* usage)
 
 void cliPrint(const QByteArray& utf8)
 {
-    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
+    // After the first failure the rest is not written: main() reports it at the end.
+    if (!outputFailure().isEmpty())
+        return;
+    if (std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout) != size_t(utf8.size()))
+        noteOutputFailure(errno);
 }
 
 QByteArray cliReadStandardInput()
@@ -164,6 +203,7 @@ QByteArray cliReadStandardInput()
 
 int main(int argc, char** argv)
 {
+    ignoreFileSizeSignal();
     std::unique_ptr<QCoreApplication> app;
     if (needsGui(argc, argv)) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -178,7 +218,7 @@ int main(int argc, char** argv)
     const QString name = args.takeFirst();
     for (const CliCommand& c : registry()) {
         if (name == QLatin1String(c.name))
-            return runCommand(c, args);
+            return finishOutput(runCommand(c, args));
     }
     return usageOfAll();
 }
