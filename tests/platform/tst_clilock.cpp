@@ -65,6 +65,7 @@ private Q_SLOTS:
     void concurrentAddOrdersKeepEveryOrder();
     void writersWaitForTheHolder();
     void writerTakesItsTurnOnRelease();
+    void everySpellingMeetsTheProgramsLock();
 };
 
 void TestCliLock::initTestCase()
@@ -201,6 +202,77 @@ void TestCliLock::writerTakesItsTurnOnRelease()
     QVERIFY(finished.wait(60000));
     QVERIFY2(add->exitCode() == 0, add->readAllStandardError().constData());
     QCOMPARE(payerNames(file), QStringList{QStringLiteral("Várt")});
+}
+
+// A link to a file, a link to a folder and a path through ".." lead to the program's files: the
+// writer must wait for the program's lock, not for one of the folder the link lies in. They
+// all run at once, as each waits out its whole turn.
+void TestCliLock::everySpellingMeetsTheProgramsLock()
+{
+    TempProgramFolder folder;
+    QVERIFY(TDM(folder.paths()).CreateOrderTable());
+    QVERIFY(TDM(folder.paths()).CreatePartyTable());
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"), "[Main]\r\nNyomtTipus=2\r\n"));
+    QTemporaryDir other;
+    const auto link = [&](const char* target, const char* name) {
+        return QFile::link(folder.path(QLatin1String(target)), other.filePath(QLatin1String(name)));
+    };
+    QVERIFY(link("DB/MEGBIZAS.DB", "M.DB"));
+    QVERIFY(link("DB/FELEK.DB", "F.DB"));
+    QVERIFY(link("zorbatin.INI", "z.INI"));
+    QVERIFY(link("DB/UJ.DB", "UJ.DB"));
+    QVERIFY(link("DB", "tables"));
+    QVERIFY(link("", "program"));
+    QVERIFY(QDir(other.path()).mkdir(QStringLiteral("sub")));
+    const QString importFile = other.filePath(QStringLiteral("in.txt"));
+    {
+        QFile f(importFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\"a\"\t\"\"\t\"b\"\r\n");
+    }
+    const QString relativeUp =
+        QDir(other.filePath(QStringLiteral("sub"))).relativeFilePath(folder.path({}));
+
+    FolderLock program(folder.paths().LockFile);
+    QCOMPARE(program.lock(), FolderLock::Result::Locked);
+    const QString order = QStringLiteral(R"({"Atut_Nev": "X"})");
+    struct Case {
+        QStringList args;
+        QByteArray input;
+    };
+    const Case cases[] = {
+        {{"add-order", other.filePath("M.DB")}, order.toUtf8()},
+        {{"import", "orders", other.filePath("M.DB"), importFile}, {}},
+        {{"import", "payers", other.filePath("F.DB"), importFile}, {}},
+        {{"write", other.filePath("M.DB")}, kOrderTable},
+        {{"create", "orders", other.filePath("UJ.DB")}, {}},
+        {{"settings", other.filePath("z.INI"), "--save"}, {}},
+        {{"add-order", other.filePath("tables/MEGBIZAS.DB")}, order.toUtf8()},
+        {{"add-order", other.filePath("sub/../M.DB")}, order.toUtf8()},
+        {{"add-order", other.filePath("sub/") + relativeUp + "/DB/MEGBIZAS.DB"}, order.toUtf8()},
+        {{"convert-v3", other.filePath("program")}, {}},
+    };
+    const QStringList files = {QStringLiteral("DB/MEGBIZAS.DB"), QStringLiteral("DB/FELEK.DB"),
+                               QStringLiteral("zorbatin.INI")};
+    QList<QByteArray> before;
+    for (const QString& file : files)
+        before << folder.readFile(file);
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const Case& c : cases)
+        runs.push_back(startCli(c.args, c.input));
+    const QString programRuns =
+        QStringLiteral("A Zorbatin program fut a(z) %1 könyvtárból")
+            .arg(QDir::toNativeSeparators(QFileInfo(folder.paths().LockFile).path()));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const QString what = cases[i].args.join(QLatin1Char(' '));
+        QVERIFY2(finish(*runs[i]), qPrintable(what));
+        const QString err = QString::fromUtf8(runs[i]->readAllStandardError());
+        QVERIFY2(runs[i]->exitCode() == 1 && err.contains(programRuns),
+                 qPrintable(what + QStringLiteral(": ") + err));
+    }
+    for (int i = 0; i < files.size(); ++i)
+        QVERIFY2(folder.readFile(files[i]) == before[i], qPrintable(files[i]));
+    QVERIFY(!QFileInfo::exists(folder.path(QStringLiteral("DB/UJ.DB"))));
 }
 
 QTEST_GUILESS_MAIN(TestCliLock)

@@ -89,6 +89,20 @@ void TestPaths::lockFileOf_data()
                                                            << "";
     QTest::newRow("folder that is a regular file") << "plain/orders.DB"
                                                    << "";
+    QTest::newRow("symbolic link to the order table") << "other/M.DB"
+                                                      << "";
+    QTest::newRow("symbolic link to the settings file") << "other/z.INI"
+                                                        << "";
+    QTest::newRow("link to a link to the party table") << "other/chain.DB"
+                                                       << "";
+    QTest::newRow("link to a table not made yet") << "other/NEW.DB"
+                                                  << "";
+    QTest::newRow("dot-dot out of another folder") << "other/../DB/MEGBIZAS.DB"
+                                                   << "";
+    QTest::newRow("dot-dot after a link") << "alias/../other/orders.DB"
+                                          << "other";
+    QTest::newRow("link beside the program to another folder's table") << "out.DB"
+                                                                       << "other";
 }
 
 void TestPaths::lockFileOf()
@@ -100,6 +114,18 @@ void TestPaths::lockFileOf()
     QVERIFY(folder.writeFile(QStringLiteral("plain"), "not a folder"));
     QVERIFY(QFile::link(folder.path(QStringLiteral("DB")), folder.path(QStringLiteral("alias"))));
     QVERIFY(QFile::link(folder.path({}), folder.path(QStringLiteral("self"))));
+    // Links to files: the written file, not the link, belongs to a program folder.
+    QVERIFY(folder.writeFile(QStringLiteral("DB/MEGBIZAS.DB"), "orders"));
+    QVERIFY(folder.writeFile(QStringLiteral("DB/FELEK.DB"), "parties"));
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"), "[Main]\r\n"));
+    QVERIFY(folder.writeFile(QStringLiteral("other/db/x.DB"), "x"));
+    const std::pair<const char*, const char*> links[] = {
+        {"DB/MEGBIZAS.DB", "other/M.DB"}, {"zorbatin.INI", "other/z.INI"},
+        {"DB/FELEK.DB", "other/F.DB"},    {"other/F.DB", "other/chain.DB"},
+        {"DB/NEW.DB", "other/NEW.DB"},    {"other/db/x.DB", "out.DB"},
+    };
+    for (const auto& [target, link] : links)
+        QVERIFY(QFile::link(folder.path(QLatin1String(target)), folder.path(QLatin1String(link))));
 
     const QString expected = lockFolder.isEmpty()
                                  ? folder.paths().LockFile
