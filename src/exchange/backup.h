@@ -31,13 +31,20 @@ bool isLiveOrderFile(const QString& chosen, const Paths& paths);
 // by whatever spelling: an export, copy or backup there would destroy the data.
 bool isLiveDataFile(const QString& path, const Paths& paths);
 
+// True when path, by whatever spelling, is the order, party or settings file of any program
+// folder, not only of this one: MEGBIZAS.DB or FELEK.DB in a folder named DB, or a settings
+// file (*.INI) in a folder that shows it is a program folder (it holds DB/MEGBIZAS.DB,
+// DB/FELEK.DB or the program's lock, or an executable of the settings file's name). For
+// zorbatin-cli, which has no program folder of its own and must not write over any.
+bool isAnyProgramsDataFile(const QString& path);
+
 // True when any file of the set named by chosen would land on a live data file (the order,
 // party or settings file), letter case ignored.
 bool backupOverwritesLiveFile(const QString& chosen, const Paths& paths);
 
 // True when a and b name the same file: by name without regard to letter case (as on the
-// systems the program's data come from), or by its real location when both exist (links,
-// differing spellings).
+// systems the program's data come from), or by its real location (links, differing
+// spellings).
 bool sameFile(const QString& a, const QString& b);
 
 // Copies source to target byte for byte. Without overwrite an existing target is kept and the
