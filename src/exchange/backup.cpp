@@ -57,7 +57,8 @@ DataFiles backupSetFiles(const QString& stem)
             stem + QStringLiteral(".INI")};
 }
 
-QList<CopyFailure> copyDataFiles(const DataFiles& from, const DataFiles& to, bool overwrite)
+QList<CopyFailure> copyDataFiles(const DataFiles& from, const DataFiles& to, bool overwrite,
+                                 const std::function<bool()>& afterEach)
 {
     QList<CopyFailure> failures;
     const std::pair<const QString&, const QString&> copies[] = {
@@ -66,6 +67,8 @@ QList<CopyFailure> copyDataFiles(const DataFiles& from, const DataFiles& to, boo
         QString reason;
         if (!copyDataFile(source, target, overwrite, &reason))
             failures.append({target, reason});
+        if (afterEach && !afterEach())
+            break;
     }
     return failures;
 }

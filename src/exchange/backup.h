@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // A backup set is a copy of the order file, the party file and the settings file under one
 // stem: <stem>.DB, <stem>.FDB and <stem>.INI.
 
@@ -70,5 +72,8 @@ struct CopyFailure {
     QString reason; // Hungarian, as copyDataFile gives it
 };
 // Copies each file of from onto its counterpart in to. Every copy is attempted, whatever
-// became of the others; the result lists those that failed.
-QList<CopyFailure> copyDataFiles(const DataFiles& from, const DataFiles& to, bool overwrite);
+// became of the others; the result lists those that failed. afterEach, when given, is called
+// after each copy whatever its outcome; false stops there (tests stop a restore as a kill
+// would).
+QList<CopyFailure> copyDataFiles(const DataFiles& from, const DataFiles& to, bool overwrite,
+                                 const std::function<bool()>& afterEach = {});

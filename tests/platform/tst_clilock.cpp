@@ -66,6 +66,8 @@ private Q_SLOTS:
     void writersWaitForTheHolder();
     void writerTakesItsTurnOnRelease();
     void everySpellingMeetsTheProgramsLock();
+    void writersRefuseWhileWorkIsUnfinished_data();
+    void writersRefuseWhileWorkIsUnfinished();
 };
 
 void TestCliLock::initTestCase()
@@ -273,6 +275,79 @@ void TestCliLock::everySpellingMeetsTheProgramsLock()
     for (int i = 0; i < files.size(); ++i)
         QVERIFY2(folder.readFile(files[i]) == before[i], qPrintable(files[i]));
     QVERIFY(!QFileInfo::exists(folder.path(QStringLiteral("DB/UJ.DB"))));
+}
+
+void TestCliLock::writersRefuseWhileWorkIsUnfinished_data()
+{
+    QTest::addColumn<QString>("marker"); // in DB/
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");  // a part of standard error
+    QTest::addColumn<QStringList>("args"); // "@" stands for the program folder
+    QTest::addColumn<QByteArray>("input");
+
+    const QByteArray takeOver = "writing\neverything\nparties=5\norders=3\n";
+    const QByteArray restore = "restoring\n/x/M.DB\n/x/M.FDB\n/x/M.INI\n/x/V\n";
+    const QString takeOverText = QStringLiteral("adatok átvétele félbemaradt");
+    const QString restoreText = QStringLiteral("visszaállítása félbemaradt");
+    const QByteArray order = R"({"Atut_Nev": "X"})";
+    const QByteArray table = kOrderTable;
+    for (const auto& [marker, content, text, name] :
+         {std::tuple{"V3ATVETEL.JEL", takeOver, takeOverText, "take-over"},
+          std::tuple{"VISSZAALL.JEL", restore, restoreText, "restore"}}) {
+        const QString m = QLatin1String(marker);
+        QTest::addRow("%s: add-order", name)
+            << m << content << text << QStringList{"add-order", "@DB/MEGBIZAS.DB"} << order;
+        QTest::addRow("%s: import", name)
+            << m << content << text << QStringList{"import", "orders", "@DB/MEGBIZAS.DB", "@in.txt"}
+            << QByteArray();
+        QTest::addRow("%s: write", name)
+            << m << content << text << QStringList{"write", "@DB/MEGBIZAS.DB"} << table;
+        QTest::addRow("%s: create", name)
+            << m << content << text << QStringList{"create", "parties", "@DB/FELEK.DB", "--force"}
+            << QByteArray();
+        QTest::addRow("%s: settings --save", name)
+            << m << content << text << QStringList{"settings", "@zorbatin.INI", "--save"}
+            << QByteArray();
+    }
+    // convert-v3 is how a take-over is finished from here; a restore only the program finishes.
+    QTest::newRow("restore: convert-v3") << "VISSZAALL.JEL" << restore << restoreText
+                                         << QStringList{"convert-v3", "@"} << QByteArray();
+}
+
+// While a take-over or a restore stopped half-way is not settled, every writer refuses, says
+// why and how to settle it, and changes nothing.
+void TestCliLock::writersRefuseWhileWorkIsUnfinished()
+{
+    QFETCH(QString, marker);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    TempProgramFolder folder;
+    QVERIFY(TDM(folder.paths()).CreateOrderTable());
+    QVERIFY(TDM(folder.paths()).CreatePartyTable());
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"), "[Main]\r\nNyomtTipus=2\r\n"));
+    QVERIFY(folder.writeFile(QStringLiteral("in.txt"), "\"a\"\t\"\"\t\"b\"\r\n"));
+    QVERIFY(folder.writeFile(QStringLiteral("DB/") + marker, content));
+    const QStringList files = {QStringLiteral("DB/MEGBIZAS.DB"), QStringLiteral("DB/FELEK.DB"),
+                               QStringLiteral("zorbatin.INI"), QStringLiteral("DB/") + marker};
+    QList<QByteArray> before;
+    for (const QString& file : files)
+        before << folder.readFile(file);
+
+    for (QString& word : args) {
+        if (word.startsWith(QLatin1Char('@')))
+            word = folder.path(word.mid(1));
+    }
+    auto run = startCli(args, input);
+    QVERIFY(finish(*run));
+    const QString err = QString::fromUtf8(run->readAllStandardError());
+    QVERIFY2(run->exitCode() == 1, qPrintable(err));
+    QVERIFY2(err.contains(message) && err.contains(QStringLiteral("Semmi sem változott")),
+             qPrintable(err));
+    QVERIFY2(!err.contains(QLatin1Char('\r')), qPrintable(err));
+    for (int i = 0; i < files.size(); ++i)
+        QVERIFY2(folder.readFile(files[i]) == before[i], qPrintable(files[i]));
 }
 
 QTEST_GUILESS_MAIN(TestCliLock)
