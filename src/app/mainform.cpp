@@ -25,6 +25,7 @@
 #include "platform/filedialogs.h"
 #include "platform/messages.h"
 #include "platform/programicon.h"
+#include "platform/safefile.h"
 #include "platform/windowplacement.h"
 #include "printing/batchprint.h"
 #include "printing/formprinter.h"
@@ -124,6 +125,8 @@ void TMainForm::FormCreate()
     m_activatedOnce = false;
     // A fresh program folder works: the data and backup folders are made when missing.
     m_app.paths.ensureFolders();
+    // The program holds its folder: copies a killed save left of its files are only litter.
+    removeSaveLeftovers(m_app.paths.savedFiles());
     // Before anything reads the files: a restore stopped half-way left a mix of two sets.
     m_interruptedRestore = finishInterruptedRestore(m_app.paths);
     LoadSettings(m_app.settings, m_app.paths.SettingsFile);

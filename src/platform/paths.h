@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Every file the program uses, built once from the program folder. A portable program keeps
 // its data beside itself; one installed from a package cannot write there, so it keeps the same
@@ -50,6 +51,13 @@ struct Paths {
     // file not made yet keeps its name in its folder's resolved path. Every spelling of a
     // file gives the same path, so a rule keyed on it cannot be walked around.
     static QString resolvedPath(const QString& file);
+
+    // The files the program replaces by safe saves (writeFileSafely): the tables, the settings
+    // file and the lists.
+    QStringList savedFiles() const
+    {
+        return {OrderFile, PartyFile, SettingsFile, BankList, CountryList, LegalTitleList};
+    }
 
     // Creates DB and DB_MENTES when missing and, installed, copies each default list file the
     // data folder lacks (one the user has is never overwritten); false when any of it failed.

@@ -2,8 +2,15 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Replaces the file at path with data so that, whatever happens meanwhile (a crash, a full
 // disk, a killed process), the file holds either its old or its new content, never a mix.
 // Returns false and sets errorText (the system's file error) when the file was not replaced.
 bool writeFileSafely(const QString& path, const QByteArray& data, QString* errorText = nullptr);
+
+// A save killed after its new content got a name beside the file and before that name replaced
+// the file leaves a full copy named path + "." + six letters (QSaveFile's temporary name).
+// Removes those of each file in paths, and nothing else. Call it only while holding the lock
+// that guards the files, when no save of them can be under way. Returns the files removed.
+QStringList removeSaveLeftovers(const QStringList& paths);

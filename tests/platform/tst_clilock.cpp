@@ -68,6 +68,7 @@ private Q_SLOTS:
     void everySpellingMeetsTheProgramsLock();
     void writersRefuseWhileWorkIsUnfinished_data();
     void writersRefuseWhileWorkIsUnfinished();
+    void writerRemovesLeftoversOfKilledSaves();
 };
 
 void TestCliLock::initTestCase()
@@ -348,6 +349,28 @@ void TestCliLock::writersRefuseWhileWorkIsUnfinished()
     QVERIFY2(!err.contains(QLatin1Char('\r')), qPrintable(err));
     for (int i = 0; i < files.size(); ++i)
         QVERIFY2(folder.readFile(files[i]) == before[i], qPrintable(files[i]));
+}
+
+// A writer holding the folder removes the copies killed saves left of its files, and only them.
+void TestCliLock::writerRemovesLeftoversOfKilledSaves()
+{
+    TempProgramFolder folder;
+    QVERIFY(TDM(folder.paths()).CreateOrderTable());
+    const QStringList leftovers = {"DB/MEGBIZAS.DB.kIlLeD", "DB/FELEK.DB.abcdef",
+                                   "zorbatin.INI.XyZabc"};
+    const QStringList kept = {"DB/MEGBIZAS.DB.abc123", "DB/MEGBIZAS.DB.abcdefg",
+                              "DB/SAJAT.DB.abcdef", "zorbatin.INI.old"};
+    for (const QString& file : leftovers + kept)
+        QVERIFY(folder.writeFile(file, "a full copy"));
+    auto add =
+        startCli({QStringLiteral("add-order"), folder.paths().OrderFile}, R"({"Atut_Nev": "Új"})");
+    QVERIFY(finish(*add));
+    QVERIFY2(add->exitCode() == 0, add->readAllStandardError().constData());
+    QCOMPARE(payerNames(folder.paths().OrderFile), QStringList{QStringLiteral("Új")});
+    for (const QString& file : leftovers)
+        QVERIFY2(!QFile::exists(folder.path(file)), qPrintable(file));
+    for (const QString& file : kept)
+        QVERIFY2(QFile::exists(folder.path(file)), qPrintable(file));
 }
 
 QTEST_GUILESS_MAIN(TestCliLock)

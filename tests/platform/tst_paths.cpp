@@ -1,6 +1,7 @@
 // Which lock guards a data file: zorbatin-cli must meet the lock the program holds. Where a
 // portable and an installed program keep their files.
 
+#include "platform/safefile.h"
 #include "tempprogramfolder.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void installedOrPortable_data();
     void installedOrPortable();
     void defaultListsCopiedOnceNeverOverwritten();
+    void saveLeftoversRemoved();
 };
 
 namespace {
@@ -211,6 +213,44 @@ void TestPaths::defaultListsCopiedOnceNeverOverwritten()
     QVERIFY(QFile::remove(p.CountryList));
     QVERIFY(QFile::remove(fake.shared + QStringLiteral("/lists/ORSZKODOK.LST")));
     QVERIFY(!p.ensureFolders());
+}
+
+// The copies a killed save leaves beside the program's files go; every other file stays.
+void TestPaths::saveLeftoversRemoved()
+{
+    TempProgramFolder folder;
+    const QStringList leftovers = {
+        "DB/MEGBIZAS.DB.aBcDeF", "DB/FELEK.DB.QwErTy",   "zorbatin.INI.abcdef",
+        "BANKOK.LST.ZZZZZZ",     "ORSZKODOK.LST.xYxYxY", "JOGCIMEK.LST.Abcdef",
+    };
+    const QStringList kept = {
+        "DB/MEGBIZAS.DB",
+        "zorbatin.INI",
+        "DB/MEGBIZAS.DB.abcde",
+        "DB/MEGBIZAS.DB.abcdefg",
+        "DB/MEGBIZAS.DB.ab1def",
+        "DB/MEGBIZAS.DB.ab-def",
+        "DB/megbizas.db.abcdef",
+        "DB/UJ.DB.abcdef",
+        "MEGBIZAS.DB.abcdef",
+        "zorbatin.INI.bak",
+        "DB_MENTES/2024_7.DB.abcdef",
+        "DB/MEGBIZAS.DBXabcdef",
+    };
+    for (const QString& file : leftovers + kept)
+        QVERIFY(folder.writeFile(file, "content"));
+
+    QStringList removed = removeSaveLeftovers(folder.paths().savedFiles());
+    QStringList expected;
+    for (const QString& file : leftovers)
+        expected << folder.path(file);
+    removed.sort();
+    expected.sort();
+    QCOMPARE(removed, expected);
+    for (const QString& file : leftovers)
+        QVERIFY2(!QFile::exists(folder.path(file)), qPrintable(file));
+    for (const QString& file : kept)
+        QVERIFY2(QFile::exists(folder.path(file)), qPrintable(file));
 }
 
 int main(int argc, char** argv)

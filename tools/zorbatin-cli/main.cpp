@@ -6,6 +6,7 @@
 #include "legacy/v3takeover.h"
 #include "platform/folderlock.h"
 #include "platform/paths.h"
+#include "platform/safefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,6 +104,9 @@ int runCommand(const CliCommand& command, const QStringList& args)
     const QString unfinished = unfinishedWork(lock, command.name);
     if (!unfinished.isEmpty())
         return cliFail(unfinished);
+    // The folder is ours now: the copies a killed save left of its files are only litter.
+    removeSaveLeftovers(Paths::forProgramFolder(lock.folder()).savedFiles()
+                        << Paths::resolvedPath(file));
     return command.run(args);
 }
 
