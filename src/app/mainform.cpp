@@ -14,6 +14,7 @@
 #include "exchange/exportfile.h"
 #include "exchange/import.h"
 #include "exchange/painexportflow.h"
+#include "exchange/restore.h"
 #include "info/aboutform.h"
 #include "info/sysinfo.h"
 #include "info/sysinfoform.h"
@@ -24,6 +25,7 @@
 #include "platform/filedialogs.h"
 #include "platform/messages.h"
 #include "platform/programicon.h"
+#include "platform/safefile.h"
 #include "platform/windowplacement.h"
 #include "printing/batchprint.h"
 #include "printing/formprinter.h"
@@ -123,11 +125,17 @@ void TMainForm::FormCreate()
     m_activatedOnce = false;
     // A fresh program folder works: the data and backup folders are made when missing.
     m_app.paths.ensureFolders();
+    // The program holds its folder: copies a killed save left of its files are only litter.
+    removeSaveLeftovers(m_app.paths.savedFiles());
+    // Before anything reads the files: a restore stopped half-way left a mix of two sets.
+    m_interruptedRestore = finishInterruptedRestore(m_app.paths);
     LoadSettings(m_app.settings, m_app.paths.SettingsFile);
     m_app.printer = std::make_unique<TFormPrinter>(m_app.printSystem, m_app.messages);
     m_app.printer->ApplyPrinterSettings(m_app.settings);
     setWindowTitle(kCaption + QStringLiteral(" 4.1 "));
-    MonthlyDataCopy(m_app.paths, QDate::currentDate());
+    // A mix of two sets is not kept as the month's copy.
+    if (m_interruptedRestore.outcome != InterruptedRestore::Outcome::Failed)
+        MonthlyDataCopy(m_app.paths, QDate::currentDate());
 }
 
 void TMainForm::buildMenu()
@@ -393,6 +401,23 @@ void TMainForm::FormActivate()
         showMaximized();
     else
         showNormal();
+    using Outcome = InterruptedRestore::Outcome;
+    const InterruptedRestore& restore = m_interruptedRestore;
+    if (restore.outcome == Outcome::Failed) {
+        m_app.messages.error(BackupFlow::restoreCaption(),
+                             restore.text + QStringLiteral("\r\rA program most kilép, hogy az új "
+                                                           "adatok ne keveredjenek a két mentés "
+                                                           "állományaival. Kérem, szüntesse meg a "
+                                                           "hiba okát, majd indítsa újra a "
+                                                           "programot."));
+        m_closed = true;
+        close();
+        return;
+    }
+    if (restore.outcome != Outcome::None)
+        m_app.messages.show(BackupFlow::restoreCaption(), restore.text,
+                            restore.outcome == Outcome::Completed ? Messages::Icon::Information
+                                                                  : Messages::Icon::Warning);
     openOrCreateTables();
     if (!m_v3->run()) {
         // Nothing may be entered over tables that the next start empties; nothing is saved.

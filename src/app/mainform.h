@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/restore.h"
+
 #include <QMainWindow>
 
 #include <memory>
@@ -90,6 +92,8 @@ private:
     Zorbatin& m_app;
     bool m_activatedOnce = false;
     bool m_closed = false;
+    // A restore stopped half-way, as FormCreate found and settled it; told at the activation.
+    InterruptedRestore m_interruptedRestore;
     QLabel* m_panels[3] = {};
     std::unique_ptr<TAdatBeForm> m_adatBe; // created once, reused for every order
     std::unique_ptr<TOptForm> m_opt;       // created once, loaded afresh at every opening

@@ -20,9 +20,7 @@ bool sameFile(const QString& a, const QString& b)
 {
     if (normalised(a).compare(normalised(b), Qt::CaseInsensitive) == 0)
         return true;
-    const QFileInfo fa(a);
-    const QFileInfo fb(b);
-    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+    return Paths::resolvedPath(a).compare(Paths::resolvedPath(b), Qt::CaseInsensitive) == 0;
 }
 
 bool copyDataFile(const QString& source, const QString& target, bool overwrite, QString* errorText)
@@ -63,7 +61,8 @@ DataFiles backupSetFiles(const QString& stem)
             stem + QStringLiteral(".INI")};
 }
 
-QList<CopyFailure> copyDataFiles(const DataFiles& from, const DataFiles& to, bool overwrite)
+QList<CopyFailure> copyDataFiles(const DataFiles& from, const DataFiles& to, bool overwrite,
+                                 const std::function<bool()>& afterEach)
 {
     QList<CopyFailure> failures;
     const std::pair<const QString&, const QString&> copies[] = {
@@ -72,6 +71,8 @@ QList<CopyFailure> copyDataFiles(const DataFiles& from, const DataFiles& to, boo
         QString reason;
         if (!copyDataFile(source, target, overwrite, &reason))
             failures.append({target, reason});
+        if (afterEach && !afterEach())
+            break;
     }
     return failures;
 }
@@ -109,6 +110,24 @@ bool isLiveDataFile(const QString& path, const Paths& paths)
     const DataFiles live = liveDataFiles(paths);
     return sameFile(path, live.orders) || sameFile(path, live.parties) ||
            sameFile(path, live.settings);
+}
+
+bool isAnyProgramsDataFile(const QString& path)
+{
+    const QFileInfo file(Paths::resolvedPath(path));
+    const QFileInfo folder(file.path());
+    if (folder.fileName().compare(Paths::DataFolderName, Qt::CaseInsensitive) == 0)
+        return isLiveDataFile(file.filePath(), Paths::forProgramFolder(folder.path()));
+    if (file.suffix().compare(QLatin1String("INI"), Qt::CaseInsensitive) != 0)
+        return false;
+    // A settings file is told by what lies beside it; an .INI elsewhere is the user's.
+    const Paths program = Paths::forProgramFolder(folder.filePath(), file.completeBaseName());
+    const QString executable = program.ProgramFolder + file.completeBaseName();
+    const bool programFolder =
+        QFileInfo::exists(program.OrderFile) || QFileInfo::exists(program.PartyFile) ||
+        QFileInfo::exists(program.LockFile) || QFileInfo(executable).isFile() ||
+        QFileInfo(executable + QStringLiteral(".exe")).isFile();
+    return programFolder && isLiveDataFile(file.filePath(), program);
 }
 
 bool backupOverwritesLiveFile(const QString& chosen, const Paths& paths)

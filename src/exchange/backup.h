@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // A backup set is a copy of the order file, the party file and the settings file under one
 // stem: <stem>.DB, <stem>.FDB and <stem>.INI.
 
@@ -31,13 +33,20 @@ bool isLiveOrderFile(const QString& chosen, const Paths& paths);
 // by whatever spelling: an export, copy or backup there would destroy the data.
 bool isLiveDataFile(const QString& path, const Paths& paths);
 
+// True when path, by whatever spelling, is the order, party or settings file of any program
+// folder, not only of this one: MEGBIZAS.DB or FELEK.DB in a folder named DB, or a settings
+// file (*.INI) in a folder that shows it is a program folder (it holds DB/MEGBIZAS.DB,
+// DB/FELEK.DB or the program's lock, or an executable of the settings file's name). For
+// zorbatin-cli, which has no program folder of its own and must not write over any.
+bool isAnyProgramsDataFile(const QString& path);
+
 // True when any file of the set named by chosen would land on a live data file (the order,
 // party or settings file), letter case ignored.
 bool backupOverwritesLiveFile(const QString& chosen, const Paths& paths);
 
 // True when a and b name the same file: by name without regard to letter case (as on the
-// systems the program's data come from), or by its real location when both exist (links,
-// differing spellings).
+// systems the program's data come from), or by its real location (links, differing
+// spellings).
 bool sameFile(const QString& a, const QString& b);
 
 // Copies source to target byte for byte. Without overwrite an existing target is kept and the
@@ -63,5 +72,8 @@ struct CopyFailure {
     QString reason; // Hungarian, as copyDataFile gives it
 };
 // Copies each file of from onto its counterpart in to. Every copy is attempted, whatever
-// became of the others; the result lists those that failed.
-QList<CopyFailure> copyDataFiles(const DataFiles& from, const DataFiles& to, bool overwrite);
+// became of the others; the result lists those that failed. afterEach, when given, is called
+// after each copy whatever its outcome; false stops there (tests stop a restore as a kill
+// would).
+QList<CopyFailure> copyDataFiles(const DataFiles& from, const DataFiles& to, bool overwrite,
+                                 const std::function<bool()>& afterEach = {});

@@ -168,7 +168,27 @@ bool BackupFlow::restore()
         return false;
     }
 
-    const QList<CopyFailure> failures = copyDataFiles(set, liveDataFiles(m_paths), true);
+    // From the first replaced file to the last the live files are a mix of two sets: the mark
+    // lets the next start finish the restore should this run stop in between.
+    if (!markRestore(m_paths, set, safety, &error)) {
+        m_messages.error(QStringLiteral("HIBA"),
+                         QStringLiteral("A visszaállítás elmaradt, az adatok nem változtak.\r\r") +
+                             error);
+        return false;
+    }
+    int step = 0;
+    const auto stops = [this, &step] { return m_stopAfter && m_stopAfter(step++); };
+    if (stops())
+        return true;
+    bool stopped = false;
+    const QList<CopyFailure> failures =
+        copyDataFiles(set, liveDataFiles(m_paths), true, [&] { return !(stopped = stops()); });
+    if (stopped)
+        return true;
+    // A failed copy is told below with where the data before the restore are; the start has
+    // nothing left to finish.
+    if (!unmarkRestore(m_paths, &error))
+        m_messages.error(QStringLiteral("HIBA"), error);
     for (const CopyFailure& f : failures)
         m_messages.error(QStringLiteral("Hiba"),
                          QStringLiteral("Másolási hiba, a forrás nem elérhető vagy a célfile nem "

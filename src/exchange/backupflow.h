@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class FileDialogs;
 class Messages;
 class QWidget;
@@ -25,6 +27,10 @@ public:
 
     // Where "now" comes from: the suggested backup name and the safety set's name.
     void setClock(Dates::Clock clock) { m_clock = std::move(clock); }
+
+    // Tests stop a restore as a killed process would: after the mark is written (step 0) and
+    // after each live file is replaced (1 to 3); true stops the restore there, untidied.
+    void setStopAfter(std::function<bool(int step)> stop) { m_stopAfter = std::move(stop); }
 
     // The manual backup: the three files copied under a name the user chooses. A copy that
     // fails is reported; the others are still made.
@@ -47,4 +53,5 @@ private:
     FileDialogs& m_files;
     QWidget* m_parent;
     Dates::Clock m_clock = Dates::systemNow;
+    std::function<bool(int step)> m_stopAfter;
 };

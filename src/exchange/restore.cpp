@@ -1,11 +1,13 @@
 #include "exchange/restore.h"
 
+#include "platform/safefile.h"
 #include "settings/inifile.h"
 #include "store/table.h"
 #include "store/tabledefs.h"
 #include "store/tablestream.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -87,4 +89,126 @@ QString safetySetStem(const Paths& paths, const QDateTime& now)
     for (int n = 2; taken(stem); ++n)
         stem = base + QLatin1Char('_') + QString::number(n);
     return stem;
+}
+
+namespace {
+
+const QByteArray kRestoring = "restoring";
+
+QString setList(const DataFiles& set)
+{
+    return native(set.orders) + QLatin1Char('\r') + native(set.parties) + QLatin1Char('\r') +
+           native(set.settings);
+}
+
+// Copies the whole set onto the live files; false with the failed files' lines.
+bool copyWholeSet(const DataFiles& set, const Paths& paths, QString* failed)
+{
+    const QList<CopyFailure> failures = copyDataFiles(set, liveDataFiles(paths), true);
+    QStringList lines;
+    for (const CopyFailure& f : failures)
+        lines.append(native(f.target) + QStringLiteral(": ") + f.reason);
+    *failed = lines.join(QLatin1Char('\r'));
+    return failures.isEmpty();
+}
+
+} // namespace
+
+QString restoreMarkerFile(const Paths& paths)
+{
+    return paths.dataFolder() + QStringLiteral("/VISSZAALL.JEL");
+}
+
+bool markRestore(const Paths& paths, const DataFiles& chosen, const QString& safetyStem,
+                 QString* errorText)
+{
+    const QByteArray text = kRestoring + '\n' + chosen.orders.toUtf8() + '\n' +
+                            chosen.parties.toUtf8() + '\n' + chosen.settings.toUtf8() + '\n' +
+                            safetyStem.toUtf8() + '\n';
+    QString reason;
+    if (writeFileSafely(restoreMarkerFile(paths), text, &reason))
+        return true;
+    if (errorText)
+        *errorText = QStringLiteral("A visszaállítás jelzőállománya (%1) nem írható: %2")
+                         .arg(native(restoreMarkerFile(paths)), reason);
+    return false;
+}
+
+bool unmarkRestore(const Paths& paths, QString* errorText)
+{
+    QFile marker(restoreMarkerFile(paths));
+    if (!marker.exists() || marker.remove())
+        return true;
+    if (errorText)
+        *errorText = QStringLiteral("A visszaállítás jelzőállománya (%1) nem törölhető: %2")
+                         .arg(native(marker.fileName()), marker.errorString());
+    return false;
+}
+
+QString restorePendingText(const Paths& paths)
+{
+    const QString marker = restoreMarkerFile(paths);
+    if (!QFileInfo::exists(marker))
+        return {};
+    return QStringLiteral("Egy biztonsági mentés visszaállítása félbemaradt a(z) %1 könyvtárban "
+                          "(jelzőállomány: %2). Amíg be nem fejeződik, a program adatai nem "
+                          "módosíthatók, mert az új adatok két mentés keverékébe kerülnének. "
+                          "Semmi sem változott.\rA visszaállítást a Zorbatin program az "
+                          "indításakor befejezi: indítsa el a programot ebből a könyvtárból.")
+        .arg(native(paths.ProgramFolder), native(marker));
+}
+
+InterruptedRestore finishInterruptedRestore(const Paths& paths)
+{
+    using Outcome = InterruptedRestore::Outcome;
+    const QString marker = restoreMarkerFile(paths);
+    if (!QFileInfo::exists(marker))
+        return {};
+    QFile file(marker);
+    const QList<QByteArray> lines =
+        file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>();
+    if (lines.size() < 5 || lines[0] != kRestoring || lines[1].isEmpty() || lines[4].isEmpty())
+        return {Outcome::Failed,
+                QStringLiteral("Egy biztonsági mentés visszaállítása félbemaradt, de a "
+                               "jelzőállománya (%1) nem értelmezhető, ezért a program nem "
+                               "nyúlt az adatokhoz.\rLehet, hogy az adatállományok két mentés "
+                               "keverékét tartalmazzák. Állítsa vissza a kívánt biztonsági "
+                               "mentést egy korábbi állapotból, majd törölje a jelzőállományt.")
+                    .arg(native(marker))};
+    const DataFiles chosen{QString::fromUtf8(lines[1]), QString::fromUtf8(lines[2]),
+                           QString::fromUtf8(lines[3])};
+    const DataFiles safety = backupSetFiles(QString::fromUtf8(lines[4]));
+    const QString stopped =
+        QStringLiteral("A legutóbbi adatvisszaállítás biztonsági mentésből félbemaradt, ezért "
+                       "az adatállományok két mentés keverékét tartalmazták.\r\r");
+
+    // The user chose this set and confirmed it: it is finished when it can be.
+    QString chosenProblem;
+    QString failed;
+    if (checkBackupSet(chosen, &chosenProblem)) {
+        if (copyWholeSet(chosen, paths, &failed) && unmarkRestore(paths, &failed))
+            return {Outcome::Completed,
+                    stopped +
+                        QStringLiteral("A program most befejezte a visszaállítást: az adatok "
+                                       "ebből a mentésből valók:\r%1\r\rA visszaállítás előtti "
+                                       "adatok ebben a mentésben maradtak meg:\r%2")
+                            .arg(setList(chosen), setList(safety))};
+        chosenProblem = failed;
+    }
+    QString safetyProblem;
+    if (checkBackupSet(safety, &safetyProblem)) {
+        if (copyWholeSet(safety, paths, &failed) && unmarkRestore(paths, &failed))
+            return {Outcome::Returned,
+                    stopped + QStringLiteral("A választott mentés nem állítható vissza:\r%1\r\rA "
+                                             "program ezért visszahozta a visszaállítás előtti "
+                                             "adatokat ebből a mentésből:\r%2")
+                                  .arg(chosenProblem, setList(safety))};
+        safetyProblem = failed;
+    }
+    return {Outcome::Failed,
+            stopped + QStringLiteral("Sem a választott mentés, sem a visszaállítás előtti adatok "
+                                     "mentése nem állítható vissza most.\r\rA választott "
+                                     "mentés:\r%1\r%2\r\rA visszaállítás előtti adatok "
+                                     "mentése:\r%3\r%4")
+                          .arg(setList(chosen), chosenProblem, setList(safety), safetyProblem)};
 }

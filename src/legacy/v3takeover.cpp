@@ -87,6 +87,22 @@ int leadingNumber(const QString& key)
     return int(n);
 }
 
+// The party records the base-data conversion makes: each section's numbered keys from 1 up to
+// the first one missing, as convertBaseData reads them.
+int partyRecordCount(const IniFile& ini)
+{
+    int count = 0;
+    for (const auto& [section, suffix] :
+         {std::pair{"Atutalok", "Nev"}, std::pair{"Jogosultak", "Nev"},
+          std::pair{"Kozlemenyek", ""}}) {
+        for (int n = 1;
+             ini.contains(QString::fromLatin1(section), QString::number(n) + QLatin1String(suffix));
+             ++n)
+            ++count;
+    }
+    return count;
+}
+
 int lastKeyNumber(const IniFile& ini, const char* section)
 {
     const QStringList keys = ini.keys(QString::fromLatin1(section));
@@ -136,6 +152,20 @@ QString V3TakeOver::unreadableText()
 QString V3TakeOver::markerFile(const Paths& paths)
 {
     return paths.dataFolder() + QStringLiteral("/V3ATVETEL.JEL");
+}
+
+QString V3TakeOver::pendingText(const Paths& paths)
+{
+    const QString marker = markerFile(paths);
+    if (!QFileInfo::exists(marker))
+        return {};
+    return QStringLiteral("A régi (3-as verziójú) adatok átvétele félbemaradt a(z) %1 "
+                          "könyvtárban (jelzőállomány: %2). Amíg be nem fejeződik vagy vissza "
+                          "nem vonódik, a program adatai nem módosíthatók, mert az új adatok "
+                          "összekeverednének a félbemaradt átvétellel. Semmi sem változott.\r"
+                          "Az átvétel rendezéséhez indítsa el a Zorbatin programot ebből a "
+                          "könyvtárból, vagy adja ki a zorbatin-cli convert-v3 %1 parancsot.")
+        .arg(native(paths.ProgramFolder), native(marker));
 }
 
 QString V3TakeOver::settingsCopy() const
@@ -221,7 +251,18 @@ bool V3TakeOver::recover(QString* errorText)
         bytes ? QString::fromLatin1(*bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
               : QStringList();
     Choice choice = Choice::Everything;
-    bool known = words.size() == 2;
+    // The phase, the choice and, from this version on, the rows the writing phase puts in.
+    bool known = words.size() == 2 || words.size() == 4;
+    int partyRows = 0;
+    int orderRows = 0;
+    if (words.size() == 4) {
+        bool partiesOk = false;
+        bool ordersOk = false;
+        partyRows = words[2].trimmed().section(QLatin1Char('='), 1).toInt(&partiesOk);
+        orderRows = words[3].trimmed().section(QLatin1Char('='), 1).toInt(&ordersOk);
+        known = partiesOk && ordersOk && words[2].startsWith(QLatin1String("parties=")) &&
+                words[3].startsWith(QLatin1String("orders="));
+    }
     if (known) {
         const QString name = words[1].trimmed();
         if (name == QLatin1String(choiceName(Choice::Nothing)))
@@ -232,8 +273,27 @@ bool V3TakeOver::recover(QString* errorText)
             known = name == QLatin1String(choiceName(Choice::Everything));
     }
     const QString phase = known ? words[0].trimmed() : QString();
-    if (phase == kWriting)
+    if (phase == kWriting) {
+        // Only what the take-over wrote is undone: each table holds none of its rows (the save
+        // did not happen) or all of them. Anything else was added by someone else.
+        const int parties = m_dm.Felek_MTable.totalRowCount();
+        const int orders = m_dm.MTable.totalRowCount();
+        if ((parties != 0 && parties != partyRows) || (orders != 0 && orders != orderRows))
+            return fail(errorText,
+                        QStringLiteral("A régi adatok átvétele félbemaradt, de a táblák olyan "
+                                       "sorokat is tartalmaznak, amelyeket nem az átvétel írt "
+                                       "(MEGBIZAS.DB: %1 sor, az átvétel %2 sort ír; FELEK.DB: "
+                                       "%3 sor, az átvétel %4 sort ír). Ezért a program nem "
+                                       "vonja vissza az átvételt, és a táblákhoz nem nyúlt.\r"
+                                       "Ha a táblák tartalma így megfelelő, törölje a "
+                                       "jelzőállományt (%5), és indítsa újra a programot.")
+                            .arg(orders)
+                            .arg(orderRows)
+                            .arg(parties)
+                            .arg(partyRows)
+                            .arg(native(marker)));
         return undo(true, true, errorText);
+    }
     if (phase == kTidying) {
         return (choice == Choice::Nothing || eraseLegacySections(errorText)) &&
                deleteOldOrderFile(errorText) && removeMarker(errorText);
@@ -314,7 +374,18 @@ bool V3TakeOver::backUpOldOrders(QString* errorText)
 
 bool V3TakeOver::writeMarker(const QString& phase, Choice choice, QString* errorText)
 {
-    const QByteArray text = phase.toLatin1() + '\n' + choiceName(choice) + '\n';
+    if (phase == kWriting) {
+        // Counted before anything is written, so that a kill at any point leaves the numbers.
+        IniFile ini;
+        ini.load(m_paths.SettingsFile);
+        m_partyRows = choice == Choice::Nothing ? 0 : partyRecordCount(ini);
+        m_orderRows = choice == Choice::Everything && m_dm.MTable_V3.isOpen()
+                          ? m_dm.MTable_V3.recordCount()
+                          : 0;
+    }
+    const QByteArray text = phase.toLatin1() + '\n' + choiceName(choice) +
+                            "\nparties=" + QByteArray::number(m_partyRows) +
+                            "\norders=" + QByteArray::number(m_orderRows) + '\n';
     QString reason;
     if (writeFileSafely(markerFile(m_paths), text, &reason))
         return true;

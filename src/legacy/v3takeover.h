@@ -19,6 +19,9 @@ class TDM;
 // change a killed run stopped on: while the tables are being written, the next start empties
 // them again (they were empty before) and the take-over is offered again; once both tables are
 // saved, the next start finishes the tidying (legacy sections erased, MEGBIZAS.ADT deleted).
+// The marker also records how many rows the take-over writes into each table: the undo empties
+// a table only while it holds none or exactly those rows, never rows someone else added. While
+// the marker is there, no other writer may change the folder's files (pendingText).
 
 // Where a take-over reports its progress: the progress window, or nothing in zorbatin-cli.
 class V3Progress {
@@ -72,6 +75,10 @@ public:
     // The marker file of a take-over under way.
     static QString markerFile(const Paths& paths);
 
+    // Empty when no take-over is under way in the program folder of paths; otherwise why a
+    // writer must not change its files now and how the take-over is finished, in Hungarian.
+    static QString pendingText(const Paths& paths);
+
     // At start, before the take-over is offered: finishes or undoes a take-over that was
     // stopped half-way. True when there was nothing to do or it is done; false with errorText
     // (Hungarian) when it could not be done, in which case the marker stays for the next start.
@@ -124,6 +131,9 @@ private:
     TDM& m_dm;
     V3Progress* m_progress;
     Counts m_counts;
+    // The rows the writing phase puts into the party and the order table, as the marker says.
+    int m_partyRows = 0;
+    int m_orderRows = 0;
     bool m_savedOrders = false;
     bool m_savedParties = false;
     int m_pauseMs = 500;

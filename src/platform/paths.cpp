@@ -62,11 +62,30 @@ Paths Paths::forRunningProgram()
     return forExecutable(exe.absolutePath(), exe.completeBaseName());
 }
 
+QString Paths::resolvedPath(const QString& file)
+{
+    QFileInfo info(QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(file)).absoluteFilePath()));
+    if (info.exists())
+        return info.canonicalFilePath();
+    // A dangling link: the save creates its target, so the target is where the file is.
+    for (int depth = 0; info.isSymLink() && depth < 64; ++depth)
+        info.setFile(QDir::cleanPath(info.symLinkTarget()));
+    if (info.exists())
+        return info.canonicalFilePath();
+    // The nearest folder above that exists gives the resolved beginning; the rest is kept.
+    QString rest = info.fileName();
+    QFileInfo folder(info.path());
+    while (!folder.exists() && folder.path() != folder.filePath()) {
+        rest = folder.fileName() + QLatin1Char('/') + rest;
+        folder.setFile(folder.path());
+    }
+    const QString base = folder.exists() ? folder.canonicalFilePath() : folder.filePath();
+    return QDir::cleanPath(base + QLatin1Char('/') + rest);
+}
+
 QString Paths::lockFileOf(const QString& dataFile)
 {
-    QFileInfo folder(QFileInfo(dataFile).absolutePath());
-    if (folder.exists())
-        folder.setFile(folder.canonicalFilePath());
+    QFileInfo folder(QFileInfo(resolvedPath(dataFile)).path());
     if (folder.fileName().compare(DataFolderName, Qt::CaseInsensitive) == 0)
         folder.setFile(folder.path());
     while (!folder.isDir() && folder.path() != folder.filePath())

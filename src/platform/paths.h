@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Every file the program uses, built once from the program folder. A portable program keeps
 // its data beside itself; one installed from a package cannot write there, so it keeps the same
@@ -38,12 +39,25 @@ struct Paths {
     static Paths forRunningProgram();
 
     // The lock file that guards a data file: the lock of the program folder the file belongs
-    // to. The tables are in DB/ under the program folder and the settings and lists in the
-    // folder itself, so a file in a folder named DB is guarded by the lock of the folder above
-    // it and any other file by the lock of its own folder. A folder that does not exist yet is
-    // guarded by the nearest existing one above it, so that two writers creating it still take
-    // turns.
+    // to, found from the file's resolved path. The tables are in DB/ under the program folder and
+    // the settings and lists in the folder itself, so a file in a folder named DB is guarded by the
+    // lock of the folder above it and any other file by the lock of its own folder. A folder that
+    // does not exist yet is guarded by the nearest existing one above it, so that two writers
+    // creating it still take turns.
     static QString lockFileOf(const QString& dataFile);
+
+    // Where a write to file lands: symbolic links resolved, the file's own too (a link to a
+    // file not made yet is followed as a save writes through it), "." and ".." removed. A
+    // file not made yet keeps its name in its folder's resolved path. Every spelling of a
+    // file gives the same path, so a rule keyed on it cannot be walked around.
+    static QString resolvedPath(const QString& file);
+
+    // The files the program replaces by safe saves (writeFileSafely): the tables, the settings
+    // file and the lists.
+    QStringList savedFiles() const
+    {
+        return {OrderFile, PartyFile, SettingsFile, BankList, CountryList, LegalTitleList};
+    }
 
     // Creates DB and DB_MENTES when missing and, installed, copies each default list file the
     // data folder lacks (one the user has is never overwritten); false when any of it failed.

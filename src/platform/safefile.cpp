@@ -1,6 +1,8 @@
 #include "platform/safefile.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
@@ -66,4 +68,24 @@ void ignoreFileSizeSignal()
 #ifdef Q_OS_UNIX
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+}
+
+QStringList removeSaveLeftovers(const QStringList& paths)
+{
+    QStringList removed;
+    for (const QString& path : paths) {
+        const QFileInfo file(path);
+        QDir folder(file.absolutePath());
+        // QSaveFile names its file after the target with ".XXXXXX" appended, each X a letter.
+        const QRegularExpression leftover(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(file.fileName()) + QStringLiteral("\\.[A-Za-z]{6}")));
+        const QStringList names =
+            folder.entryList({file.fileName() + QStringLiteral(".??????")},
+                             QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+        for (const QString& name : names) {
+            if (leftover.match(name).hasMatch() && folder.remove(name))
+                removed.append(folder.filePath(name));
+        }
+    }
+    return removed;
 }

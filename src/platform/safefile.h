@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Replaces the file at path with data so that, whatever happens meanwhile (a crash, a full
 // disk, a killed process), the file holds either its old or its new content, never a mix.
@@ -12,3 +13,9 @@ bool writeFileSafely(const QString& path, const QByteArray& data, QString* error
 // reported like any other failed write, instead of ending the process without a word
 // (SIGXFSZ). Called once at the start of each program.
 void ignoreFileSizeSignal();
+
+// A save killed after its new content got a name beside the file and before that name replaced
+// the file leaves a full copy named path + "." + six letters (QSaveFile's temporary name).
+// Removes those of each file in paths, and nothing else. Call it only while holding the lock
+// that guards the files, when no save of them can be under way. Returns the files removed.
+QStringList removeSaveLeftovers(const QStringList& paths);

@@ -4,6 +4,7 @@
 #include "app/mainform.h"
 #include "app/zorbatin.h"
 #include "exchange/backup.h"
+#include "exchange/restore.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
@@ -85,6 +86,9 @@ private Q_SLOTS:
     void backupFromTheMenu();
     void restoreFromTheMenu_data();
     void restoreFromTheMenu();
+    void startSettlesAStoppedRestore_data();
+    void startSettlesAStoppedRestore();
+    void startRemovesSaveLeftovers();
 };
 
 void TestMainBackup::backupFromTheMenu()
@@ -174,6 +178,84 @@ void TestMainBackup::restoreFromTheMenu()
     TDM reread(folder.paths());
     QVERIFY(reread.OpenOrderTable());
     QCOMPARE(reread.MTable.recordCount(), 2);
+}
+
+void TestMainBackup::startSettlesAStoppedRestore_data()
+{
+    QTest::addColumn<bool>("setUsable"); // else the chosen set lost its party file
+    QTest::addColumn<bool>("safetyUsable");
+    QTest::addColumn<int>("orders"); // the window's count after the start; -1: it closed
+    QTest::newRow("completed from the chosen set") << true << true << 1;
+    QTest::newRow("returned to the safety set") << false << true << 3;
+    QTest::newRow("neither set usable") << false << false << -1;
+}
+
+// A restore was killed after its first copy: the order table is the set's (one order), the
+// party table and the settings the old ones (three orders were live).
+void TestMainBackup::startSettlesAStoppedRestore()
+{
+    QFETCH(bool, setUsable);
+    QFETCH(bool, safetyUsable);
+    QFETCH(int, orders);
+    TempProgramFolder folder;
+    const QString safety = QStringLiteral("DB_MENTES/elotte");
+    {
+        TDM dm(folder.paths());
+        QVERIFY(dm.CreateOrderTable() && dm.OpenOrderTable());
+        QVERIFY(dm.CreatePartyTable());
+        QVERIFY(storeOrders(dm, 1));
+        QVERIFY(writeSettings(folder.paths(), QStringLiteral("Courier New"), 12));
+        QVERIFY(
+            copyDataFiles(liveDataFiles(folder.paths()), backupSetFiles(folder.path(kSet)), true)
+                .isEmpty());
+        QVERIFY(storeOrders(dm, 2));
+        QVERIFY(writeSettings(folder.paths(), QStringLiteral("Arial"), 10));
+        QVERIFY(
+            copyDataFiles(liveDataFiles(folder.paths()), backupSetFiles(folder.path(safety)), true)
+                .isEmpty());
+    }
+    const DataFiles set = backupSetFiles(folder.path(kSet));
+    QVERIFY(markRestore(folder.paths(), set, folder.path(safety)));
+    QVERIFY(copyDataFile(set.orders, folder.paths().OrderFile, true));
+    if (!setUsable)
+        QVERIFY(QFile::remove(set.parties));
+    if (!safetyUsable)
+        QVERIFY(QFile::remove(folder.path(safety + QStringLiteral(".FDB"))));
+
+    Run run(folder.paths());
+    run.start();
+    QCOMPARE(run.messages.shown.size(), 1);
+    const ScriptedMessages::Shown& told = run.messages.shown.first();
+    QCOMPARE(told.caption, kRestore);
+    QVERIFY2(told.text.contains(QStringLiteral("félbemaradt")), qPrintable(told.text));
+    QCOMPARE(QFile::exists(restoreMarkerFile(folder.paths())), orders < 0);
+    if (orders < 0) {
+        QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")),
+                 folder.readFile(kSet + QStringLiteral(".DB")));
+        QVERIFY(told.text.contains(QStringLiteral("A program most kilép")));
+        return;
+    }
+    QCOMPARE(run.form->statusPanelText(0), QStringLiteral("Össz.rekord:%1").arg(orders));
+    QCOMPARE(run.app.printer->CurFontName,
+             setUsable ? QStringLiteral("Courier New") : QStringLiteral("Arial"));
+}
+
+// The program holds its folder from the start: copies left by killed saves go, nothing else.
+void TestMainBackup::startRemovesSaveLeftovers()
+{
+    TempProgramFolder folder;
+    QVERIFY(writeSettings(folder.paths(), QStringLiteral("Arial"), 10));
+    const QStringList leftovers = {"DB/MEGBIZAS.DB.AbCdEf", "zorbatin.INI.qwerty"};
+    const QStringList kept = {"DB/MEGBIZAS.DB.AbCdE1", "DB/MEGBIZAS.DB.sajat",
+                              "DB/MASIK.DB.abcdef"};
+    for (const QString& file : leftovers + kept)
+        QVERIFY(folder.writeFile(file, "a full copy"));
+    Run run(folder.paths());
+    run.start();
+    for (const QString& file : leftovers)
+        QVERIFY2(!QFile::exists(folder.path(file)), qPrintable(file));
+    for (const QString& file : kept)
+        QVERIFY2(QFile::exists(folder.path(file)), qPrintable(file));
 }
 
 QTEST_MAIN(TestMainBackup)

@@ -10,8 +10,10 @@
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
+#include "platform/folderlock.h"
 #include "platform/recordingprintsystem.h"
 #include "scriptedmessages.h"
+#include "store/dm.h"
 #include "store/table.h"
 #include "store/tabledefs.h"
 #include "store/tablestream.h"
@@ -181,6 +183,10 @@ private Q_SLOTS:
     void cliExport_data();
     void cliExport();
     void cliWrongCall();
+    void anyProgramsDataFile_data();
+    void anyProgramsDataFile();
+    void cliNeverOverProgramFiles_data();
+    void cliNeverOverProgramFiles();
     void cleanupTestCase();
 
 private:
@@ -630,6 +636,129 @@ void TestExport::cliWrongCall()
     const CliRun run = runCli({QStringLiteral("export"), QStringLiteral("ORDERS.DB")});
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains("export ORDERS.DB OUT"));
+}
+
+void TestExport::anyProgramsDataFile_data()
+{
+    // Relative to a temporary root holding a program folder prog/ (tables, settings), a folder
+    // with only a program in it (bin/uj), a folder with only a lock (run/), and a user's folder.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("order table") << "prog/DB/MEGBIZAS.DB" << true;
+    QTest::newRow("party table in other case") << "prog/db/felek.db" << true;
+    QTest::newRow("settings file") << "prog/zorbatin.INI" << true;
+    QTest::newRow("settings file by a detour") << "user/../prog/./zorbatin.INI" << true;
+    QTest::newRow("link to the party table") << "user/F.DB" << true;
+    QTest::newRow("link to the settings file") << "user/beall.ini" << true;
+    QTest::newRow("through a link to the program folder") << "user/prog/DB/FELEK.DB" << true;
+    QTest::newRow("settings beside its program") << "bin/uj.INI" << true;
+    QTest::newRow("settings beside a lock") << "run/zorbatin.INI" << true;
+    QTest::newRow("a table not made yet in a DB folder") << "other/DB/MEGBIZAS.DB" << true;
+    QTest::newRow("a user's file") << "user/x.csv" << false;
+    QTest::newRow("a user's settings-like file") << "user/zorbatin.INI" << false;
+    QTest::newRow("other table in the DB folder") << "prog/DB/MEGBIZAS.CSV" << false;
+    QTest::newRow("a copy in the backup folder") << "prog/DB_MENTES/MEGBIZAS.DB" << false;
+    QTest::newRow("another program's settings name") << "bin/masik.INI" << false;
+}
+
+void TestExport::anyProgramsDataFile()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, refused);
+    QTemporaryDir root;
+    const QString r = root.path() + QLatin1Char('/');
+    QDir().mkpath(r + QStringLiteral("prog/DB"));
+    QDir().mkpath(r + QStringLiteral("bin"));
+    QDir().mkpath(r + QStringLiteral("run"));
+    QDir().mkpath(r + QStringLiteral("user"));
+    QVERIFY(writeFile(r + QStringLiteral("prog/DB/MEGBIZAS.DB"), "orders"));
+    QVERIFY(writeFile(r + QStringLiteral("prog/DB/FELEK.DB"), "parties"));
+    QVERIFY(writeFile(r + QStringLiteral("prog/zorbatin.INI"), "[Main]\r\n"));
+    QVERIFY(writeFile(r + QStringLiteral("bin/uj"), "program"));
+    QVERIFY(writeFile(r + QStringLiteral("run/zorbatin.lock"), "1\n"));
+    QVERIFY(makeLink(r, QStringLiteral("user/F.DB"), QStringLiteral("prog/DB/FELEK.DB")));
+    QVERIFY(makeLink(r, QStringLiteral("user/beall.ini"), QStringLiteral("prog/zorbatin.INI")));
+    QVERIFY(makeLink(r, QStringLiteral("user/prog"), QStringLiteral("prog")));
+    QCOMPARE(isAnyProgramsDataFile(r + path), refused);
+}
+
+// zorbatin-cli export and export-xml never write over a program folder's data, by whatever
+// path, and hold the lock of the folder they write into.
+void TestExport::cliNeverOverProgramFiles_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("target"); // relative to the program folder
+    QTest::addColumn<bool>("running");   // the program holds its folder
+    QTest::addColumn<QString>("error");
+
+    const QString over =
+        QStringLiteral("Az export nem írhatja felül a program saját adatállományát!");
+    const QString runs = QStringLiteral("A Zorbatin program fut a(z) ");
+    QTest::newRow("export onto the party table") << "export"
+                                                 << "DB/FELEK.DB" << false << over;
+    QTest::newRow("export onto the order table") << "export"
+                                                 << "DB/MEGBIZAS.DB" << false << over;
+    QTest::newRow("export onto the settings") << "export"
+                                              << "zorbatin.INI" << false << over;
+    QTest::newRow("export through a link") << "export"
+                                           << "link/F.DB" << false << over;
+    QTest::newRow("export-xml onto the settings") << "export-xml"
+                                                  << "zorbatin.INI" << false << over;
+    QTest::newRow("export-xml through a link") << "export-xml"
+                                               << "link/z.INI" << false << over;
+    QTest::newRow("export-xml onto the party table") << "export-xml"
+                                                     << "DB/../DB/FELEK.DB" << false << over;
+    QTest::newRow("export while the program runs") << "export"
+                                                   << "DB/FELEK.DB" << true << runs;
+    QTest::newRow("export into the running program's folder") << "export"
+                                                              << "export.CSV" << true << runs;
+    QTest::newRow("export-xml into the running program's folder") << "export-xml"
+                                                                  << "utal.xml" << true << runs;
+}
+
+void TestExport::cliNeverOverProgramFiles()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, target);
+    QFETCH(bool, running);
+    QFETCH(QString, error);
+    if (qEnvironmentVariable("ZORBATIN_CLI").isEmpty())
+        QSKIP("zorbatin-cli not available (ZORBATIN_CLI)");
+
+    TempProgramFolder folder;
+    QTemporaryDir elsewhere;
+    const QString orders = elsewhere.filePath(QStringLiteral("ORDERS.DB"));
+    MemTable t;
+    QVERIFY(makeOrderTable(t, twoOrders()));
+    QVERIFY(TableStream::saveFile(t, orders));
+    QVERIFY(TDM(folder.paths()).CreateOrderTable());
+    QVERIFY(TDM(folder.paths()).CreatePartyTable());
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"), "[Main]\r\nNyomtTipus=2\r\n"));
+    QVERIFY(QDir(folder.path({})).mkdir(QStringLiteral("link")));
+    QVERIFY(makeLink(folder.paths().ProgramFolder, QStringLiteral("link/F.DB"),
+                     QStringLiteral("DB/FELEK.DB")));
+    QVERIFY(makeLink(folder.paths().ProgramFolder, QStringLiteral("link/z.INI"),
+                     QStringLiteral("zorbatin.INI")));
+    const QStringList files = {QStringLiteral("DB/MEGBIZAS.DB"), QStringLiteral("DB/FELEK.DB"),
+                               QStringLiteral("zorbatin.INI")};
+    QList<QByteArray> before;
+    for (const QString& file : files)
+        before << folder.readFile(file);
+    FolderLock program(folder.paths().LockFile);
+    if (running)
+        QCOMPARE(program.lock(), FolderLock::Result::Locked);
+
+    QStringList args = {command, orders, folder.path(target)};
+    if (command == QLatin1String("export-xml"))
+        args << QStringLiteral("--all");
+    const CliRun run = runCli(args);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(run.err).contains(error), run.err.constData());
+    for (int i = 0; i < files.size(); ++i)
+        QVERIFY2(folder.readFile(files[i]) == before[i], qPrintable(files[i]));
+    QVERIFY(!QFileInfo::exists(folder.path(QStringLiteral("export.CSV"))));
+    QVERIFY(!QFileInfo::exists(folder.path(QStringLiteral("utal.xml"))));
 }
 
 QTEST_MAIN(TestExport)

@@ -557,7 +557,7 @@ void TestImport::notARegularFileIsRefused()
         QVERIFY(s.ok);
         const CliRun r = runCli(
             {QStringLiteral("import"), QStringLiteral("orders"), s.folder.paths().OrderFile, file},
-            {}, 10000);
+            {}, {}, 10000);
         QCOMPARE(r.exitCode, 1);
         QVERIFY(QString::fromUtf8(r.err).contains(QStringLiteral("nem megnyitható")));
         QCOMPARE(s.savedRows(s.folder.paths().OrderFile), 0);

@@ -3,6 +3,7 @@
 
 #include "exchange/backup.h"
 #include "exchange/backupflow.h"
+#include "exchange/restore.h"
 #include "platform/filedialogs.h"
 #include "settings/settings.h"
 #include "store/dm.h"
@@ -158,6 +159,8 @@ private Q_SLOTS:
     void failedCopyIsReported();
     void noSafetySetNoRestore_data();
     void noSafetySetNoRestore();
+    void stoppedRestoreIsSettledAtNextStart_data();
+    void stoppedRestoreIsSettledAtNextStart();
 
 private:
     bool prepare(const TempProgramFolder& folder) const { return ::prepare(folder, m_old, m_new); }
@@ -422,6 +425,72 @@ void TestRestore::noSafetySetNoRestore()
     QCOMPARE(liveBytes(folder).mid(0, 2), before.mid(0, 2));
     QCOMPARE(safetySets(folder), QStringList());
     QCOMPARE(run.dm.MTable.recordCount(), folderIsFile ? kNew.orders : 60);
+}
+
+void TestRestore::stoppedRestoreIsSettledAtNextStart_data()
+{
+    using Outcome = InterruptedRestore::Outcome;
+    QTest::addColumn<int>("stopAfter"); // 0: the mark written; 1 to 3: live files replaced
+    QTest::addColumn<int>("removed");   // the sets that lost a file meanwhile: 0, 1 chosen, 2 both
+    QTest::addColumn<Outcome>("outcome");
+    for (int step = 0; step <= 3; ++step) {
+        QTest::addRow("after step %d, chosen set whole", step) << step << 0 << Outcome::Completed;
+        QTest::addRow("after step %d, chosen set broken", step) << step << 1 << Outcome::Returned;
+    }
+    QTest::newRow("after step 1, both sets broken") << 1 << 2 << Outcome::Failed;
+}
+
+// A restore killed between its copies: the next start completes it from the chosen set, or,
+// when that set cannot be used any more, returns to the safety set, and says which.
+void TestRestore::stoppedRestoreIsSettledAtNextStart()
+{
+    using Outcome = InterruptedRestore::Outcome;
+    QFETCH(int, stopAfter);
+    QFETCH(int, removed);
+    QFETCH(Outcome, outcome);
+    TempProgramFolder folder;
+    QVERIFY(prepare(folder));
+    const QList<QByteArray> set = setBytes(folder, kSet);
+    {
+        Run run(folder);
+        run.flow.setStopAfter([stopAfter](int step) { return step == stopAfter; });
+        QVERIFY(run.restore(folder.path(kSet + QStringLiteral(".DB"))));
+    }
+    const QString marker = restoreMarkerFile(folder.paths());
+    QVERIFY(QFile::exists(marker));
+    QVERIFY(!restorePendingText(folder.paths()).isEmpty());
+    const QList<QByteArray> safety = setBytes(folder, kSafety);
+    const QList<QByteArray> mixed = liveBytes(folder);
+    if (removed >= 1)
+        QVERIFY(QFile::remove(folder.path(kSet + QStringLiteral(".FDB"))));
+    if (removed >= 2)
+        QVERIFY(QFile::remove(folder.path(kSafety + QStringLiteral(".FDB"))));
+
+    const InterruptedRestore found = finishInterruptedRestore(folder.paths());
+    QCOMPARE(found.outcome, outcome);
+    const QString chosenName = QDir::toNativeSeparators(folder.path(kSet + ".DB"));
+    const QString safetyName = QDir::toNativeSeparators(folder.path(kSafety + ".DB"));
+    QVERIFY2(found.text.contains(safetyName), qPrintable(found.text));
+    switch (outcome) {
+    case Outcome::Completed:
+        QCOMPARE(liveBytes(folder), set);
+        QVERIFY2(found.text.contains(QStringLiteral("befejezte")) &&
+                     found.text.contains(chosenName),
+                 qPrintable(found.text));
+        break;
+    case Outcome::Returned:
+        QCOMPARE(liveBytes(folder), safety);
+        QVERIFY2(found.text.contains(QStringLiteral("visszahozta a visszaállítás előtti adatokat")),
+                 qPrintable(found.text));
+        break;
+    default:
+        QCOMPARE(liveBytes(folder), mixed);
+        QVERIFY(QFile::exists(marker));
+        return;
+    }
+    QVERIFY(!QFile::exists(marker));
+    QVERIFY(restorePendingText(folder.paths()).isEmpty());
+    QCOMPARE(finishInterruptedRestore(folder.paths()).outcome, Outcome::None);
 }
 
 int main(int argc, char** argv)

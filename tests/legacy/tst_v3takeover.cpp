@@ -108,6 +108,9 @@ private Q_SLOTS:
     void stoppedAfterStep_data();
     void stoppedAfterStep();
     void unknownMarkerIsLeftAlone();
+    void undoLeavesRowsItDidNotWrite_data();
+    void undoLeavesRowsItDidNotWrite();
+    void cliSettlesAStoppedTakeOver();
     void cli_data();
     void cli();
     void cliBreaksMessageLines();
@@ -640,6 +643,90 @@ void TestV3TakeOver::unknownMarkerIsLeftAlone()
     QVERIFY2(error.contains(QStringLiteral("nem értelmezhető")), qPrintable(error));
     QCOMPARE(folder.readFile(QStringLiteral("DB/V3ATVETEL.JEL")), QByteArray("something else\n"));
     QVERIFY(QFile::exists(folder.paths().V3OrderFile));
+}
+
+namespace {
+
+// Runs the take-over's steps up to and including the one named, as a run killed after it.
+bool runUntil(const Paths& paths, Choice choice, const char* lastStep)
+{
+    Start start(paths);
+    V3TakeOver takeOver(paths, start.dm);
+    takeOver.setPauseMs(0);
+    if (!start.dm.OpenV3OrderTable())
+        return false;
+    for (const V3TakeOver::Step& step : takeOver.steps(choice)) {
+        QString error;
+        if (!step.run(&error))
+            return false;
+        if (qstrcmp(step.name, lastStep) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TestV3TakeOver::undoLeavesRowsItDidNotWrite_data()
+{
+    QTest::addColumn<QString>("stoppedAfter");
+    QTest::addColumn<bool>("addOrder"); // else a party is added
+    QTest::newRow("party added to the saved parties") << "convertBaseData" << false;
+    QTest::newRow("order added before the orders were saved") << "convertBaseData" << true;
+    QTest::newRow("party added before anything was saved") << "markWriting" << false;
+    QTest::newRow("order added to the saved orders") << "convertOrders" << true;
+}
+
+// A writer that did not know of the stopped take-over added a row: the undo, which would
+// empty both tables, is refused and the tables stay as they are.
+void TestV3TakeOver::undoLeavesRowsItDidNotWrite()
+{
+    QFETCH(QString, stoppedAfter);
+    QFETCH(bool, addOrder);
+    TempProgramFolder folder;
+    QVERIFY(v3::install(folder));
+    const Paths& paths = folder.paths();
+    QVERIFY(runUntil(paths, Choice::Everything, qPrintable(stoppedAfter)));
+    {
+        TDM dm(paths);
+        MemTable& table = addOrder ? dm.MTable : dm.Felek_MTable;
+        QVERIFY(addOrder ? dm.OpenOrderTable() : dm.OpenPartyTable());
+        QVERIFY(table.append());
+        QVERIFY(addOrder ? table.setText(QStringLiteral("Atut_Nev"), QStringLiteral("Új"))
+                         : table.setInteger(QStringLiteral("RecTipus"), 1));
+        QVERIFY(table.post());
+        QVERIFY(addOrder ? dm.SaveOrderTable() : dm.SavePartyTable());
+    }
+    const QByteArray orders = folder.readFile(QStringLiteral("DB/MEGBIZAS.DB"));
+    const QByteArray parties = folder.readFile(QStringLiteral("DB/FELEK.DB"));
+    const QByteArray marker = folder.readFile(QStringLiteral("DB/V3ATVETEL.JEL"));
+
+    Start start(paths);
+    V3TakeOver takeOver(paths, start.dm);
+    QString error;
+    QVERIFY(!takeOver.recover(&error));
+    QVERIFY2(error.contains(QStringLiteral("nem az átvétel írt")), qPrintable(error));
+    QVERIFY(takeOver.undoPending());
+    QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), orders);
+    QCOMPARE(folder.readFile(QStringLiteral("DB/FELEK.DB")), parties);
+    QCOMPARE(folder.readFile(QStringLiteral("DB/V3ATVETEL.JEL")), marker);
+    QVERIFY(QFile::exists(paths.V3OrderFile));
+}
+
+// convert-v3 over a take-over stopped while writing: it is undone and run again whole.
+void TestV3TakeOver::cliSettlesAStoppedTakeOver()
+{
+    QVERIFY2(QFileInfo::exists(qEnvironmentVariable("ZORBATIN_CLI")), "zorbatin-cli not built");
+    TempProgramFolder folder;
+    QVERIFY(v3::install(folder));
+    QVERIFY(runUntil(folder.paths(), Choice::Everything, "convertBaseData"));
+    const CliRun run = runCli({QStringLiteral("convert-v3"), folder.paths().ProgramFolder});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.out,
+             QByteArray("{\"beneficiaries\":1,\"orders\":3,\"payers\":2,\"remittances\":2}\n"));
+    QCOMPARE(rowsOnDisk(folder.paths().PartyFile), 5);
+    QCOMPARE(rowsOnDisk(folder.paths().OrderFile), 3);
+    QVERIFY(!QFile::exists(V3TakeOver::markerFile(folder.paths())));
 }
 
 void TestV3TakeOver::cli_data()

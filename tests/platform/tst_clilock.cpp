@@ -65,6 +65,10 @@ private Q_SLOTS:
     void concurrentAddOrdersKeepEveryOrder();
     void writersWaitForTheHolder();
     void writerTakesItsTurnOnRelease();
+    void everySpellingMeetsTheProgramsLock();
+    void writersRefuseWhileWorkIsUnfinished_data();
+    void writersRefuseWhileWorkIsUnfinished();
+    void writerRemovesLeftoversOfKilledSaves();
 };
 
 void TestCliLock::initTestCase()
@@ -201,6 +205,172 @@ void TestCliLock::writerTakesItsTurnOnRelease()
     QVERIFY(finished.wait(60000));
     QVERIFY2(add->exitCode() == 0, add->readAllStandardError().constData());
     QCOMPARE(payerNames(file), QStringList{QStringLiteral("Várt")});
+}
+
+// A link to a file, a link to a folder and a path through ".." lead to the program's files: the
+// writer must wait for the program's lock, not for one of the folder the link lies in. They
+// all run at once, as each waits out its whole turn.
+void TestCliLock::everySpellingMeetsTheProgramsLock()
+{
+    TempProgramFolder folder;
+    QVERIFY(TDM(folder.paths()).CreateOrderTable());
+    QVERIFY(TDM(folder.paths()).CreatePartyTable());
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"), "[Main]\r\nNyomtTipus=2\r\n"));
+    QTemporaryDir other;
+    const auto link = [&](const char* target, const char* name) {
+        return QFile::link(folder.path(QLatin1String(target)), other.filePath(QLatin1String(name)));
+    };
+    QVERIFY(link("DB/MEGBIZAS.DB", "M.DB"));
+    QVERIFY(link("DB/FELEK.DB", "F.DB"));
+    QVERIFY(link("zorbatin.INI", "z.INI"));
+    QVERIFY(link("DB/UJ.DB", "UJ.DB"));
+    QVERIFY(link("DB", "tables"));
+    QVERIFY(link("", "program"));
+    QVERIFY(QDir(other.path()).mkdir(QStringLiteral("sub")));
+    const QString importFile = other.filePath(QStringLiteral("in.txt"));
+    {
+        QFile f(importFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\"a\"\t\"\"\t\"b\"\r\n");
+    }
+    const QString relativeUp =
+        QDir(other.filePath(QStringLiteral("sub"))).relativeFilePath(folder.path({}));
+
+    FolderLock program(folder.paths().LockFile);
+    QCOMPARE(program.lock(), FolderLock::Result::Locked);
+    const QString order = QStringLiteral(R"({"Atut_Nev": "X"})");
+    struct Case {
+        QStringList args;
+        QByteArray input;
+    };
+    const Case cases[] = {
+        {{"add-order", other.filePath("M.DB")}, order.toUtf8()},
+        {{"import", "orders", other.filePath("M.DB"), importFile}, {}},
+        {{"import", "payers", other.filePath("F.DB"), importFile}, {}},
+        {{"write", other.filePath("M.DB")}, kOrderTable},
+        {{"create", "orders", other.filePath("UJ.DB")}, {}},
+        {{"settings", other.filePath("z.INI"), "--save"}, {}},
+        {{"add-order", other.filePath("tables/MEGBIZAS.DB")}, order.toUtf8()},
+        {{"add-order", other.filePath("sub/../M.DB")}, order.toUtf8()},
+        {{"add-order", other.filePath("sub/") + relativeUp + "/DB/MEGBIZAS.DB"}, order.toUtf8()},
+        {{"convert-v3", other.filePath("program")}, {}},
+    };
+    const QStringList files = {QStringLiteral("DB/MEGBIZAS.DB"), QStringLiteral("DB/FELEK.DB"),
+                               QStringLiteral("zorbatin.INI")};
+    QList<QByteArray> before;
+    for (const QString& file : files)
+        before << folder.readFile(file);
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const Case& c : cases)
+        runs.push_back(startCli(c.args, c.input));
+    const QString programRuns =
+        QStringLiteral("A Zorbatin program fut a(z) %1 könyvtárból")
+            .arg(QDir::toNativeSeparators(QFileInfo(folder.paths().LockFile).path()));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const QString what = cases[i].args.join(QLatin1Char(' '));
+        QVERIFY2(finish(*runs[i]), qPrintable(what));
+        const QString err = QString::fromUtf8(runs[i]->readAllStandardError());
+        QVERIFY2(runs[i]->exitCode() == 1 && err.contains(programRuns),
+                 qPrintable(what + QStringLiteral(": ") + err));
+    }
+    for (int i = 0; i < files.size(); ++i)
+        QVERIFY2(folder.readFile(files[i]) == before[i], qPrintable(files[i]));
+    QVERIFY(!QFileInfo::exists(folder.path(QStringLiteral("DB/UJ.DB"))));
+}
+
+void TestCliLock::writersRefuseWhileWorkIsUnfinished_data()
+{
+    QTest::addColumn<QString>("marker"); // in DB/
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");  // a part of standard error
+    QTest::addColumn<QStringList>("args"); // "@" stands for the program folder
+    QTest::addColumn<QByteArray>("input");
+
+    const QByteArray takeOver = "writing\neverything\nparties=5\norders=3\n";
+    const QByteArray restore = "restoring\n/x/M.DB\n/x/M.FDB\n/x/M.INI\n/x/V\n";
+    const QString takeOverText = QStringLiteral("adatok átvétele félbemaradt");
+    const QString restoreText = QStringLiteral("visszaállítása félbemaradt");
+    const QByteArray order = R"({"Atut_Nev": "X"})";
+    const QByteArray table = kOrderTable;
+    for (const auto& [marker, content, text, name] :
+         {std::tuple{"V3ATVETEL.JEL", takeOver, takeOverText, "take-over"},
+          std::tuple{"VISSZAALL.JEL", restore, restoreText, "restore"}}) {
+        const QString m = QLatin1String(marker);
+        QTest::addRow("%s: add-order", name)
+            << m << content << text << QStringList{"add-order", "@DB/MEGBIZAS.DB"} << order;
+        QTest::addRow("%s: import", name)
+            << m << content << text << QStringList{"import", "orders", "@DB/MEGBIZAS.DB", "@in.txt"}
+            << QByteArray();
+        QTest::addRow("%s: write", name)
+            << m << content << text << QStringList{"write", "@DB/MEGBIZAS.DB"} << table;
+        QTest::addRow("%s: create", name)
+            << m << content << text << QStringList{"create", "parties", "@DB/FELEK.DB", "--force"}
+            << QByteArray();
+        QTest::addRow("%s: settings --save", name)
+            << m << content << text << QStringList{"settings", "@zorbatin.INI", "--save"}
+            << QByteArray();
+    }
+    // convert-v3 is how a take-over is finished from here; a restore only the program finishes.
+    QTest::newRow("restore: convert-v3") << "VISSZAALL.JEL" << restore << restoreText
+                                         << QStringList{"convert-v3", "@"} << QByteArray();
+}
+
+// While a take-over or a restore stopped half-way is not settled, every writer refuses, says
+// why and how to settle it, and changes nothing.
+void TestCliLock::writersRefuseWhileWorkIsUnfinished()
+{
+    QFETCH(QString, marker);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    TempProgramFolder folder;
+    QVERIFY(TDM(folder.paths()).CreateOrderTable());
+    QVERIFY(TDM(folder.paths()).CreatePartyTable());
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"), "[Main]\r\nNyomtTipus=2\r\n"));
+    QVERIFY(folder.writeFile(QStringLiteral("in.txt"), "\"a\"\t\"\"\t\"b\"\r\n"));
+    QVERIFY(folder.writeFile(QStringLiteral("DB/") + marker, content));
+    const QStringList files = {QStringLiteral("DB/MEGBIZAS.DB"), QStringLiteral("DB/FELEK.DB"),
+                               QStringLiteral("zorbatin.INI"), QStringLiteral("DB/") + marker};
+    QList<QByteArray> before;
+    for (const QString& file : files)
+        before << folder.readFile(file);
+
+    for (QString& word : args) {
+        if (word.startsWith(QLatin1Char('@')))
+            word = folder.path(word.mid(1));
+    }
+    auto run = startCli(args, input);
+    QVERIFY(finish(*run));
+    const QString err = QString::fromUtf8(run->readAllStandardError());
+    QVERIFY2(run->exitCode() == 1, qPrintable(err));
+    QVERIFY2(err.contains(message) && err.contains(QStringLiteral("Semmi sem változott")),
+             qPrintable(err));
+    QVERIFY2(!err.contains(QLatin1Char('\r')), qPrintable(err));
+    for (int i = 0; i < files.size(); ++i)
+        QVERIFY2(folder.readFile(files[i]) == before[i], qPrintable(files[i]));
+}
+
+// A writer holding the folder removes the copies killed saves left of its files, and only them.
+void TestCliLock::writerRemovesLeftoversOfKilledSaves()
+{
+    TempProgramFolder folder;
+    QVERIFY(TDM(folder.paths()).CreateOrderTable());
+    const QStringList leftovers = {"DB/MEGBIZAS.DB.kIlLeD", "DB/FELEK.DB.abcdef",
+                                   "zorbatin.INI.XyZabc"};
+    const QStringList kept = {"DB/MEGBIZAS.DB.abc123", "DB/MEGBIZAS.DB.abcdefg",
+                              "DB/SAJAT.DB.abcdef", "zorbatin.INI.old"};
+    for (const QString& file : leftovers + kept)
+        QVERIFY(folder.writeFile(file, "a full copy"));
+    auto add =
+        startCli({QStringLiteral("add-order"), folder.paths().OrderFile}, R"({"Atut_Nev": "Új"})");
+    QVERIFY(finish(*add));
+    QVERIFY2(add->exitCode() == 0, add->readAllStandardError().constData());
+    QCOMPARE(payerNames(folder.paths().OrderFile), QStringList{QStringLiteral("Új")});
+    for (const QString& file : leftovers)
+        QVERIFY2(!QFile::exists(folder.path(file)), qPrintable(file));
+    for (const QString& file : kept)
+        QVERIFY2(QFile::exists(folder.path(file)), qPrintable(file));
 }
 
 QTEST_GUILESS_MAIN(TestCliLock)

@@ -1,6 +1,7 @@
 // Which lock guards a data file: zorbatin-cli must meet the lock the program holds. Where a
 // portable and an installed program keep their files.
 
+#include "platform/safefile.h"
 #include "tempprogramfolder.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void installedOrPortable_data();
     void installedOrPortable();
     void defaultListsCopiedOnceNeverOverwritten();
+    void saveLeftoversRemoved();
 };
 
 namespace {
@@ -89,6 +91,20 @@ void TestPaths::lockFileOf_data()
                                                            << "";
     QTest::newRow("folder that is a regular file") << "plain/orders.DB"
                                                    << "";
+    QTest::newRow("symbolic link to the order table") << "other/M.DB"
+                                                      << "";
+    QTest::newRow("symbolic link to the settings file") << "other/z.INI"
+                                                        << "";
+    QTest::newRow("link to a link to the party table") << "other/chain.DB"
+                                                       << "";
+    QTest::newRow("link to a table not made yet") << "other/NEW.DB"
+                                                  << "";
+    QTest::newRow("dot-dot out of another folder") << "other/../DB/MEGBIZAS.DB"
+                                                   << "";
+    QTest::newRow("dot-dot after a link") << "alias/../other/orders.DB"
+                                          << "other";
+    QTest::newRow("link beside the program to another folder's table") << "out.DB"
+                                                                       << "other";
 }
 
 void TestPaths::lockFileOf()
@@ -100,6 +116,18 @@ void TestPaths::lockFileOf()
     QVERIFY(folder.writeFile(QStringLiteral("plain"), "not a folder"));
     QVERIFY(QFile::link(folder.path(QStringLiteral("DB")), folder.path(QStringLiteral("alias"))));
     QVERIFY(QFile::link(folder.path({}), folder.path(QStringLiteral("self"))));
+    // Links to files: the written file, not the link, belongs to a program folder.
+    QVERIFY(folder.writeFile(QStringLiteral("DB/MEGBIZAS.DB"), "orders"));
+    QVERIFY(folder.writeFile(QStringLiteral("DB/FELEK.DB"), "parties"));
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"), "[Main]\r\n"));
+    QVERIFY(folder.writeFile(QStringLiteral("other/db/x.DB"), "x"));
+    const std::pair<const char*, const char*> links[] = {
+        {"DB/MEGBIZAS.DB", "other/M.DB"}, {"zorbatin.INI", "other/z.INI"},
+        {"DB/FELEK.DB", "other/F.DB"},    {"other/F.DB", "other/chain.DB"},
+        {"DB/NEW.DB", "other/NEW.DB"},    {"other/db/x.DB", "out.DB"},
+    };
+    for (const auto& [target, link] : links)
+        QVERIFY(QFile::link(folder.path(QLatin1String(target)), folder.path(QLatin1String(link))));
 
     const QString expected = lockFolder.isEmpty()
                                  ? folder.paths().LockFile
@@ -185,6 +213,44 @@ void TestPaths::defaultListsCopiedOnceNeverOverwritten()
     QVERIFY(QFile::remove(p.CountryList));
     QVERIFY(QFile::remove(fake.shared + QStringLiteral("/lists/ORSZKODOK.LST")));
     QVERIFY(!p.ensureFolders());
+}
+
+// The copies a killed save leaves beside the program's files go; every other file stays.
+void TestPaths::saveLeftoversRemoved()
+{
+    TempProgramFolder folder;
+    const QStringList leftovers = {
+        "DB/MEGBIZAS.DB.aBcDeF", "DB/FELEK.DB.QwErTy",   "zorbatin.INI.abcdef",
+        "BANKOK.LST.ZZZZZZ",     "ORSZKODOK.LST.xYxYxY", "JOGCIMEK.LST.Abcdef",
+    };
+    const QStringList kept = {
+        "DB/MEGBIZAS.DB",
+        "zorbatin.INI",
+        "DB/MEGBIZAS.DB.abcde",
+        "DB/MEGBIZAS.DB.abcdefg",
+        "DB/MEGBIZAS.DB.ab1def",
+        "DB/MEGBIZAS.DB.ab-def",
+        "DB/megbizas.db.abcdef",
+        "DB/UJ.DB.abcdef",
+        "MEGBIZAS.DB.abcdef",
+        "zorbatin.INI.bak",
+        "DB_MENTES/2024_7.DB.abcdef",
+        "DB/MEGBIZAS.DBXabcdef",
+    };
+    for (const QString& file : leftovers + kept)
+        QVERIFY(folder.writeFile(file, "content"));
+
+    QStringList removed = removeSaveLeftovers(folder.paths().savedFiles());
+    QStringList expected;
+    for (const QString& file : leftovers)
+        expected << folder.path(file);
+    removed.sort();
+    expected.sort();
+    QCOMPARE(removed, expected);
+    for (const QString& file : leftovers)
+        QVERIFY2(!QFile::exists(folder.path(file)), qPrintable(file));
+    for (const QString& file : kept)
+        QVERIFY2(QFile::exists(folder.path(file)), qPrintable(file));
 }
 
 int main(int argc, char** argv)

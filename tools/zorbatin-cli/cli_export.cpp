@@ -26,10 +26,11 @@ QString notesText(const QList<PainNote>& notes)
     return out.join(QLatin1Char('\n'));
 }
 
-// The order table an export reads; an export never writes over the table it reads.
+// The order table an export reads; an export never writes over the table it reads nor over
+// any program folder's data file.
 bool loadForExport(const QString& orders, const QString& target, MemTable& table, QString* error)
 {
-    if (sameFile(target, orders)) {
+    if (sameFile(target, orders) || isAnyProgramsDataFile(target)) {
         *error = exportOverDataFileText(target);
         return false;
     }
@@ -80,7 +81,22 @@ int exportXmlCommand(const QStringList& args)
     return 0;
 }
 
+// The file an export writes, whose folder's lock it holds; empty for a wrong call.
+QString exportTarget(const QStringList& args)
+{
+    return args.size() == 2 ? args[1] : QString();
+}
+
+QString exportXmlTarget(const QStringList& args)
+{
+    QStringList words = args;
+    words.removeAll(QStringLiteral("--all"));
+    return exportTarget(words);
+}
+
 CliRegistration reg({"export", kExportUsage, &exportCommand});
 CliRegistration regXml({"export-xml", kExportXmlUsage, &exportXmlCommand});
+const CliChangesFile changes("export", &exportTarget);
+const CliChangesFile changesXml("export-xml", &exportXmlTarget);
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "cli.h"
 
+#include "exchange/restore.h"
+#include "legacy/v3takeover.h"
 #include "platform/folderlock.h"
 #include "platform/paths.h"
 #include "platform/safefile.h"
@@ -9,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cerrno>
@@ -74,6 +77,18 @@ QString lockFailure(const FolderLock& lock, FolderLock::Result result, const QSt
         .arg(shown);
 }
 
+// Work stopped half-way in the folder the lock guards (a take-over of the previous version's
+// data, a restore) is finished or undone before anything else changes its files; empty when
+// there is none. convert-v3 is how a take-over is finished from here.
+QString unfinishedWork(const FolderLock& lock, const char* command)
+{
+    const Paths folder = Paths::forProgramFolder(lock.folder());
+    QString text = restorePendingText(folder);
+    if (text.isEmpty() && qstrcmp(command, "convert-v3") != 0)
+        text = V3TakeOver::pendingText(folder);
+    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 int runCommand(const CliCommand& command, const QStringList& args)
 {
     const ChangingCommand* changing = changingCommand(command.name);
@@ -87,6 +102,12 @@ int runCommand(const CliCommand& command, const QStringList& args)
     const FolderLock::Result result = lock.lock(FolderLock::TurnWait);
     if (result != FolderLock::Result::Locked)
         return cliFail(lockFailure(lock, result, file));
+    const QString unfinished = unfinishedWork(lock, command.name);
+    if (!unfinished.isEmpty())
+        return cliFail(unfinished);
+    // The folder is ours now: the copies a killed save left of its files are only litter.
+    removeSaveLeftovers(Paths::forProgramFolder(lock.folder()).savedFiles()
+                        << Paths::resolvedPath(file));
     return command.run(args);
 }
 
