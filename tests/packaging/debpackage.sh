@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package of a build with cpack, validates its desktop entry and AppStream
-# metainfo (pedantic, named after one id) and its licence statements, installs it with apt-get, starts the installed program on a private X server with a
-# fresh home folder, checks that its window appears and that its data went into the user's data
-# folder, then removes the package and checks that its files are gone. Cleans up after itself,
-# also when it fails.
+# metainfo (pedantic, named after one id) and its licence statements, installs it with apt-get,
+# starts the installed program on a private X server with a fresh home folder, checks that its
+# window appears and that its data went into the user's data folder, readable by the user only,
+# then removes the package and checks that its files are gone. Cleans up after itself, also
+# when it fails.
 #
 # Usage: debpackage.sh BUILD_FOLDER
 # Exits 77 (skipped) when not run as root, when a tool is missing, or when a zorbatin package or
@@ -109,7 +110,7 @@ files=$(dpkg -L zorbatin)
 zorbatin_start_xvfb "$work"
 data="$work/home/data/Zorbatin"
 mkdir -p "$work/home"
-(cd "$work/home" && exec env QT_QPA_PLATFORM=xcb \
+(cd "$work/home" && umask 022 && exec env QT_QPA_PLATFORM=xcb \
     HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" \
     zorbatin) >"$work/program.log" 2>&1 &
 program_pid=$!
@@ -137,6 +138,9 @@ for list in BANKOK.LST ORSZKODOK.LST JOGCIMEK.LST; do
         fail "$list is not the shipped list in the user's data folder"
 done
 [ ! -e /usr/lib/zorbatin/DB ] || fail "the installed program wrote beside itself"
+# The user's data is the user's only, though the mask of the session lets others read.
+open=$(find "$data" \( -type d ! -perm 700 \) -o \( -type f ! -perm 600 \) -printf '%m %p\n')
+[ -z "$open" ] || fail "the user's data is open to others: $open"
 
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true
