@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +29,7 @@ private Q_SLOTS:
     void defaultListsCopiedOnceNeverOverwritten();
     void userDataPrivateWhenInstalled_data();
     void userDataPrivateWhenInstalled();
+    void helpPagesReachedFromContents();
 };
 
 namespace {
@@ -290,6 +293,40 @@ void TestPaths::userDataPrivateWhenInstalled()
         QVERIFY2(made.contains(expected), qPrintable(made.join(u' ')));
     if (installed)
         QVERIFY2(made.contains(QStringLiteral("JOGCIMEK.LST")), qPrintable(made.join(u' ')));
+}
+
+// The help folder the program shows: every link between its pages leads to a page that is there,
+// and every page is reached from the contents page, not only from one window's help button.
+void TestPaths::helpPagesReachedFromContents()
+{
+    const QString source = qEnvironmentVariable("ZORBATIN_SOURCE_DIR");
+    if (source.isEmpty())
+        QSKIP("ZORBATIN_SOURCE_DIR names no source folder");
+    const QDir help(source + QStringLiteral("/resources/help"));
+    const QStringList pages = help.entryList({QStringLiteral("*.html")}, QDir::Files);
+    const QString contents = QStringLiteral("index.html");
+    QVERIFY(pages.contains(contents));
+
+    // A link to another page; one within the page (#...) or to the web (with a scheme) is not.
+    static const QRegularExpression link(QStringLiteral(R"(href="([^"#:]+)(#[^"]*)?")"));
+    QSet<QString> reached{contents};
+    QStringList toRead{contents};
+    while (!toRead.isEmpty()) {
+        const QString page = toRead.takeFirst();
+        QFile file(help.filePath(page));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(page));
+        QRegularExpressionMatchIterator links = link.globalMatch(QString::fromUtf8(file.readAll()));
+        while (links.hasNext()) {
+            const QString target = links.next().captured(1);
+            QVERIFY2(pages.contains(target), qPrintable(page + QStringLiteral(" -> ") + target));
+            if (!reached.contains(target)) {
+                reached.insert(target);
+                toRead.append(target);
+            }
+        }
+    }
+    for (const QString& page : pages)
+        QVERIFY2(reached.contains(page), qPrintable(page + QStringLiteral(" is not reached")));
 }
 
 int main(int argc, char** argv)
