@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // The name also names the data folder of an installed program (~/.local/share/Zorbatin).
     QApplication::setApplicationName(QStringLiteral("Zorbatin"));
-    QApplication::setDesktopFileName(QStringLiteral("example.zorbatin.Zorbatin"));
+    QApplication::setDesktopFileName(QStringLiteral("hu.zorbatin.zorbatin"));
     QApplication::setApplicationVersion(programVersion());
     QApplication::setWindowIcon(programIcon());
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));

@@ -6,7 +6,25 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
+
+// Installed, the data folder holds account numbers and amounts on a machine that may have other
+// users: every file and folder the process creates from now on is its user's only (0600, 0700).
+// QSaveFile makes a new file with the mode the mask allows and keeps an existing file's mode.
+void createForOwnerOnly()
+{
+#ifdef Q_OS_UNIX
+    ::umask(S_IRWXG | S_IRWXO);
+#endif
+}
+
+constexpr QFileDevice::Permissions OwnerFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions OwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // The lock is found by its path, so symbolic links are resolved: every path to the folder then
 // meets the same lock.
@@ -49,7 +67,11 @@ Paths Paths::forExecutable(const QString& folder, const QString& programName)
     // The data folder does not exist before the first start. It is made before its paths are
     // built, as the lock is found by the folder's resolved path (zorbatin-cli meets the same).
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    createForOwnerOnly();
     QDir().mkpath(data);
+    // Also a folder an earlier version made open to others: closed, it keeps older files in it
+    // from them too.
+    QFile::setPermissions(data, OwnerFolder);
     Paths p = forProgramFolder(data, programName);
     p.HelpFolder = shared + QStringLiteral("/help");
     p.DefaultLists = shared + QStringLiteral("/lists");
@@ -100,9 +122,16 @@ bool Paths::ensureFolders() const
     const bool backup = root.mkpath(QStringLiteral("DB_MENTES"));
     bool lists = true;
     if (installed()) {
+        // The portable folder keeps the modes its owner gave it; the user's data folder is the
+        // user's only, also where an earlier version made it open.
+        for (const QString& folder : {dataFolder(), BackupFolder})
+            QFile::setPermissions(folder, OwnerFolder);
         for (const QString* list : {&BankList, &CountryList, &LegalTitleList}) {
             const QString shipped = DefaultLists + QLatin1Char('/') + QFileInfo(*list).fileName();
-            if (!QFileInfo::exists(*list) && !QFile::copy(shipped, *list))
+            if (QFileInfo::exists(*list))
+                continue;
+            // A copy takes the shipped file's mode, readable by everyone.
+            if (!QFile::copy(shipped, *list) || !QFile::setPermissions(*list, OwnerFile))
                 lists = false;
         }
     }

@@ -34,6 +34,8 @@ struct Paths {
                                   const QString& programName = QStringLiteral("zorbatin"));
     // The paths of a program in folder: portable ones, or with the marker beside it those of an
     // installed program, whose data folder is the user's QStandardPaths::AppDataLocation.
+    // Installed, the data folder is made the user's only (0700), and every file and folder the
+    // process creates from then on is too (0600, 0700).
     static Paths forExecutable(const QString& folder, const QString& programName);
     // The folder and name of the running executable.
     static Paths forRunningProgram();
@@ -61,5 +63,6 @@ struct Paths {
 
     // Creates DB and DB_MENTES when missing and, installed, copies each default list file the
     // data folder lacks (one the user has is never overwritten); false when any of it failed.
+    // Installed, the folders and the copied lists are the user's only (0700, 0600).
     bool ensureFolders() const;
 };

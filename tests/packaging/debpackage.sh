@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package of a build with cpack, validates its desktop entry and AppStream
-# metainfo, installs it with apt-get, starts the installed program on a private X server with a
-# fresh home folder, checks that its window appears and that its data went into the user's data
-# folder, then removes the package and checks that its files are gone. Cleans up after itself,
-# also when it fails.
+# metainfo (pedantic, named after one id) and its licence statements, installs it with apt-get,
+# starts the installed program on a private X server with a fresh home folder, checks that its
+# window appears and that its data went into the user's data folder, readable by the user only,
+# then removes the package and checks that its files are gone. Cleans up after itself, also
+# when it fails.
 #
 # Usage: debpackage.sh BUILD_FOLDER
 # Exits 77 (skipped) when not run as root, when a tool is missing, or when a zorbatin package or
@@ -62,8 +63,40 @@ metainfo=("$work"/content/usr/share/metainfo/*.metainfo.xml)
 [ -f "${desktop[0]}" ] && [ -f "${metainfo[0]}" ] || fail "no desktop entry or metainfo"
 out=$(desktop-file-validate "${desktop[0]}" 2>&1) && [ -z "$out" ] ||
     fail "desktop-file-validate: $out"
-appstreamcli validate --no-net "${metainfo[0]}" >"$work/appstream.log" 2>&1 ||
+# Pedantic: not even a note (an id that is not reverse-DNS or has capitals gives one).
+appstreamcli validate --no-net --pedantic --explain "${metainfo[0]}" >"$work/appstream.log" 2>&1 ||
     fail "appstreamcli validate: $(cat "$work/appstream.log")"
+! grep -Eq '^[EWIP]: ' "$work/appstream.log" || fail "appstreamcli notes: $(cat "$work/appstream.log")"
+
+# One id names the metainfo, the desktop entry it launches and the icon the entry shows.
+id=$(sed -n 's|^ *<id>\(.*\)</id>$|\1|p' "${metainfo[0]}")
+[ "$(basename "${metainfo[0]}")" = "$id.metainfo.xml" ] || fail "metainfo not named after its id $id"
+[ "$(basename "${desktop[0]}")" = "$id.desktop" ] || fail "desktop entry not named after the id $id"
+grep -qx "  <launchable type=\"desktop-id\">$id.desktop</launchable>" "${metainfo[0]}" ||
+    fail "the metainfo does not launch $id.desktop"
+grep -qx "Icon=$id" "${desktop[0]}" || fail "the desktop entry's icon is not $id"
+for icon in 48x48/apps/$id.png scalable/apps/$id.svg; do
+    [ -f "$work/content/usr/share/icons/hicolor/$icon" ] || fail "no icon $icon"
+done
+
+# ---- The licence: GPL-3.0-or-later in the metainfo and in Debian's machine-readable copyright.
+grep -qx '  <project_license>GPL-3.0-or-later</project_license>' "${metainfo[0]}" ||
+    fail "the metainfo's project_license is not GPL-3.0-or-later"
+copyright="$work/content/usr/share/doc/zorbatin/copyright"
+[ -f "$copyright" ] || fail "no /usr/share/doc/zorbatin/copyright"
+for line in 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    'Upstream-Name: Zorbatin' 'Files: *' 'License: GPL-3+' \
+    ' License version 3 can be found in "/usr/share/common-licenses/GPL-3".'; do
+    grep -qxF "$line" "$copyright" || fail "the copyright file lacks the line '$line'"
+done
+[ "$(head -n1 "$copyright")" = 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ] ||
+    fail "the copyright file does not start with its Format line"
+# Every License: names a licence whose text is given in a stand-alone paragraph.
+while read -r name; do
+    [ "$(grep -c "^License: $name\$" "$copyright")" -ge 2 ] &&
+        grep -A1 "^License: $name\$" "$copyright" | grep -q '^ ' ||
+        fail "the licence $name has no text paragraph in the copyright file"
+done < <(sed -n 's/^License: //p' "$copyright" | sort -u)
 
 # ---- Installed.
 (cd "$work/pkg" && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
@@ -77,7 +110,7 @@ files=$(dpkg -L zorbatin)
 zorbatin_start_xvfb "$work"
 data="$work/home/data/Zorbatin"
 mkdir -p "$work/home"
-(cd "$work/home" && exec env QT_QPA_PLATFORM=xcb \
+(cd "$work/home" && umask 022 && exec env QT_QPA_PLATFORM=xcb \
     HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" \
     zorbatin) >"$work/program.log" 2>&1 &
 program_pid=$!
@@ -105,6 +138,9 @@ for list in BANKOK.LST ORSZKODOK.LST JOGCIMEK.LST; do
         fail "$list is not the shipped list in the user's data folder"
 done
 [ ! -e /usr/lib/zorbatin/DB ] || fail "the installed program wrote beside itself"
+# The user's data is the user's only, though the mask of the session lets others read.
+open=$(find "$data" \( -type d ! -perm 700 \) -o \( -type f ! -perm 600 \) -printf '%m %p\n')
+[ -z "$open" ] || fail "the user's data is open to others: $open"
 
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true

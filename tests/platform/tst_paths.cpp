@@ -1,14 +1,21 @@
 // Which lock guards a data file: zorbatin-cli must meet the lock the program holds. Where a
 // portable and an installed program keep their files.
 
-#include "platform/safefile.h"
 #include "tempprogramfolder.h"
+
+#include "platform/folderlock.h"
+#include "platform/safefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestPaths : public QObject {
     Q_OBJECT
@@ -21,6 +28,9 @@ private Q_SLOTS:
     void installedOrPortable();
     void defaultListsCopiedOnceNeverOverwritten();
     void saveLeftoversRemoved();
+    void userDataPrivateWhenInstalled_data();
+    void userDataPrivateWhenInstalled();
+    void helpPagesReachedFromContents();
 };
 
 namespace {
@@ -61,6 +71,25 @@ struct FakeInstallation {
 
 const QStringList kLists{QStringLiteral("BANKOK.LST"), QStringLiteral("ORSZKODOK.LST"),
                          QStringLiteral("JOGCIMEK.LST")};
+
+// The process's file creation mask for one test, the one before restored afterwards.
+class CreationMask {
+public:
+    explicit CreationMask(mode_t mask) : m_before(::umask(mask)) {}
+    ~CreationMask() { ::umask(m_before); }
+    CreationMask(const CreationMask&) = delete;
+    CreationMask& operator=(const CreationMask&) = delete;
+
+private:
+    mode_t m_before;
+};
+
+// A file's mode in octal, "600"; Qt's permissions without the current user's copy of them.
+QString modeOf(const QString& path)
+{
+    const auto p = static_cast<unsigned>(QFile::permissions(path));
+    return QString::number(((p >> 12) & 7) << 6 | ((p >> 4) & 7) << 3 | (p & 7), 8);
+}
 
 } // namespace
 
@@ -251,6 +280,118 @@ void TestPaths::saveLeftoversRemoved()
         QVERIFY2(!QFile::exists(folder.path(file)), qPrintable(file));
     for (const QString& file : kept)
         QVERIFY2(QFile::exists(folder.path(file)), qPrintable(file));
+}
+
+void TestPaths::userDataPrivateWhenInstalled_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("earlierFolder"); // the data folder and its folders exist, 0755
+    QTest::addColumn<QString>("folderMode"); // of the data folder itself
+    QTest::addColumn<QString>("madeFolderMode");
+    QTest::addColumn<QString>("madeFileMode");
+
+    // The portable folder's mode is its owner's; what the program makes follows the mask.
+    QTest::newRow("portable") << false << false << "750"
+                              << "755"
+                              << "644";
+    QTest::newRow("installed, first start") << true << false << "700"
+                                            << "700"
+                                            << "600";
+    QTest::newRow("installed, folders of an earlier version") << true << true << "700"
+                                                              << "700"
+                                                              << "600";
+}
+
+// Installed, the data folder and everything the program makes in it are the user's only, on a
+// machine where the user's mask lets others read new files; the portable folder is left alone.
+void TestPaths::userDataPrivateWhenInstalled()
+{
+    QFETCH(bool, installed);
+    QFETCH(bool, earlierFolder);
+    QFETCH(QString, folderMode);
+    QFETCH(QString, madeFolderMode);
+    QFETCH(QString, madeFileMode);
+    const CreationMask mask(S_IWGRP | S_IWOTH);
+    FakeInstallation fake;
+    QVERIFY(QFile::setPermissions(fake.program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                    QFileDevice::ExeGroup));
+    if (installed) {
+        QVERIFY(fake.mark("../../share/zorbatin\n"));
+        for (const QString& list : kLists)
+            QVERIFY(fake.ship(list, "shipped\r\n"));
+    }
+    if (earlierFolder) {
+        const QDir data(fake.root.filePath(QStringLiteral("home/data/Zorbatin")));
+        QVERIFY(data.mkpath(QStringLiteral("DB")) && data.mkpath(QStringLiteral("DB_MENTES")));
+        QCOMPARE(modeOf(data.path()), QStringLiteral("755"));
+    }
+
+    const Paths p = Paths::forExecutable(fake.program, QStringLiteral("zorbatin"));
+    QCOMPARE(p.installed(), installed);
+    FolderLock lock(p.LockFile);
+    QCOMPARE(lock.lock(), FolderLock::Result::Locked);
+    QVERIFY(p.ensureFolders());
+    // Tables, settings, a list saved over, a backup set and a folder made later.
+    for (const QString& file : {p.OrderFile, p.PartyFile, p.SettingsFile, p.BankList,
+                                p.BackupFolder + QStringLiteral("/2026_12.DB")})
+        QVERIFY2(writeFileSafely(file, "data\r\n"), qPrintable(file));
+    QVERIFY(QDir(p.BackupFolder).mkpath(QStringLiteral("later")));
+
+    const QString root = QDir::cleanPath(p.ProgramFolder);
+    QCOMPARE(modeOf(root), folderMode);
+    QStringList made;
+    QDirIterator all(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                     QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+        const QFileInfo entry = all.nextFileInfo();
+        if (entry.fileName() == QLatin1String("zorbatin.installed"))
+            continue; // the package's, not made by the program
+        made << entry.filePath().mid(root.size() + 1);
+        QCOMPARE(modeOf(entry.filePath()), entry.isDir() ? madeFolderMode : madeFileMode);
+    }
+    // What was checked: every kind of file the program makes, the lock included.
+    for (const QString& expected :
+         {QStringLiteral("DB"), QStringLiteral("DB/MEGBIZAS.DB"), QStringLiteral("DB_MENTES/later"),
+          QStringLiteral("DB_MENTES/2026_12.DB"), QStringLiteral("zorbatin.INI"),
+          QStringLiteral("BANKOK.LST"), QStringLiteral("zorbatin.lock")})
+        QVERIFY2(made.contains(expected), qPrintable(made.join(u' ')));
+    if (installed)
+        QVERIFY2(made.contains(QStringLiteral("JOGCIMEK.LST")), qPrintable(made.join(u' ')));
+}
+
+// The help folder the program shows: every link between its pages leads to a page that is there,
+// and every page is reached from the contents page, not only from one window's help button.
+void TestPaths::helpPagesReachedFromContents()
+{
+    const QString source = qEnvironmentVariable("ZORBATIN_SOURCE_DIR");
+    if (source.isEmpty())
+        QSKIP("ZORBATIN_SOURCE_DIR names no source folder");
+    const QDir help(source + QStringLiteral("/resources/help"));
+    const QStringList pages = help.entryList({QStringLiteral("*.html")}, QDir::Files);
+    const QString contents = QStringLiteral("index.html");
+    QVERIFY(pages.contains(contents));
+
+    // A link to another page; one within the page (#...) or to the web (with a scheme) is not.
+    static const QRegularExpression link(QStringLiteral(R"(href="([^"#:]+)(#[^"]*)?")"));
+    QSet<QString> reached{contents};
+    QStringList toRead{contents};
+    while (!toRead.isEmpty()) {
+        const QString page = toRead.takeFirst();
+        QFile file(help.filePath(page));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(page));
+        QRegularExpressionMatchIterator links = link.globalMatch(QString::fromUtf8(file.readAll()));
+        while (links.hasNext()) {
+            const QString target = links.next().captured(1);
+            QVERIFY2(pages.contains(target), qPrintable(page + QStringLiteral(" -> ") + target));
+            if (!reached.contains(target)) {
+                reached.insert(target);
+                toRead.append(target);
+            }
+        }
+    }
+    for (const QString& page : pages)
+        QVERIFY2(reached.contains(page), qPrintable(page + QStringLiteral(" is not reached")));
 }
 
 int main(int argc, char** argv)
