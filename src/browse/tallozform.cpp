@@ -115,6 +115,9 @@ TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget*
     m_tsDBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_tsDBGrid1->setWordWrap(false);
     m_tsDBGrid1->setAlternatingRowColors(false);
+    // Arrows move within the list; Tab leaves it for the next control, so it never moves the
+    // chosen order.
+    m_tsDBGrid1->setTabKeyNavigation(false);
     QHeaderView* heading = m_tsDBGrid1->horizontalHeader();
     heading->setSectionsMovable(false);
     heading->setSectionResizeMode(QHeaderView::Fixed);
@@ -150,7 +153,8 @@ TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget*
     m_IDlabel->setObjectName(QStringLiteral("IDlabel"));
     under->addWidget(m_IDlabel);
     under->addStretch();
-    under->addWidget(buildNavigator());
+    QWidget* navigator = buildNavigator();
+    under->addWidget(navigator);
     layout->addLayout(under);
 
     auto* buttons = new QHBoxLayout;
@@ -162,16 +166,29 @@ TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget*
         buttons->addWidget(b);
         return b;
     };
-    button("Button1", QStringLiteral("Törlés"), &TTallozForm::Button1Click);
-    button("Button4", QStringLiteral("Részletes keresés"), &TTallozForm::Button4Click);
+    QPushButton* deleteButton =
+        button("Button1", QStringLiteral("Törlés"), &TTallozForm::Button1Click);
+    QPushButton* searchButton =
+        button("Button4", QStringLiteral("Részletes keresés"), &TTallozForm::Button4Click);
     m_Button3 = button("Button3", QStringLiteral("Újranyomtat"), [this] { done(Retry); });
     m_NyomtKepBTN =
         button("NyomtKepBTN", QStringLiteral("Nyomtatási kép..."), &TTallozForm::NyomtKepBTNClick);
     m_NyomtKepBTN->hide();
     buttons->addStretch();
-    button("OK", QStringLiteral("Bezár"), &QDialog::accept);
-    button("Sugo", QStringLiteral("Súgó"), &TTallozForm::SugoClick);
+    QPushButton* closeButton = button("OK", QStringLiteral("Bezár"), &QDialog::accept);
+    QPushButton* helpButton = button("Sugo", QStringLiteral("Súgó"), &TTallozForm::SugoClick);
     layout->addLayout(buttons);
+
+    // Tab and Shift+Tab walk the controls top to bottom, left to right, as the window shows
+    // them.
+    QList<QWidget*> tabOrder = {m_ComboBox1, m_NemNyomtatottakCB, m_GyKerE, m_PageControl1,
+                                m_tsDBGrid1};
+    for (QToolButton* tool : navigator->findChildren<QToolButton*>())
+        tabOrder.append(tool);
+    tabOrder << deleteButton << searchButton << m_Button3 << m_NyomtKepBTN << closeButton
+             << helpButton;
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     fixSizeAndCentre(*this, QSize(714, 506));
 }

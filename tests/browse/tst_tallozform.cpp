@@ -26,10 +26,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -157,6 +160,8 @@ class TestTallozForm : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void window();
+    void tabWalksTheControls_data();
+    void tabWalksTheControls();
     void filters_data();
     void filters();
     void headingSort_data();
@@ -218,6 +223,66 @@ void TestTallozForm::window()
 
     b.form->SugoClick();
     QCOMPARE(b.desktop.helpTopics, QStringList{QStringLiteral("tallozas.html")});
+}
+
+void TestTallozForm::tabWalksTheControls_data()
+{
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("Tab") << false;
+    QTest::newRow("Shift+Tab") << true;
+}
+
+// Tab and Shift+Tab go round the window's controls, from the list through every one of them
+// back to the list, without moving the chosen order; the arrows move within the list.
+void TestTallozForm::tabWalksTheControls()
+{
+    QFETCH(bool, backwards);
+    Browse b({{QStringLiteral("2026.07.01")},
+              {QStringLiteral("2026.07.02")},
+              {QStringLiteral("2026.07.03")}});
+    b.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(b.form.get()));
+    QCoreApplication::processEvents(); // the activation steps
+    QTRY_COMPARE(QApplication::focusWidget(), b.grid());
+    QTest::keyClick(b.grid(), Qt::Key_Down);
+    QCOMPARE(b.currentId(), 2);
+
+    auto* tabBar = b.child<QTabWidget>("PageControl1")->findChild<QTabBar*>();
+    auto focusName = [tabBar] {
+        QWidget* w = QApplication::focusWidget();
+        return !w ? QString() : w == tabBar ? QStringLiteral("PageControl1") : w->objectName();
+    };
+    QStringList expected = {QStringLiteral("nbFirst"),
+                            QStringLiteral("nbPrior"),
+                            QStringLiteral("nbNext"),
+                            QStringLiteral("nbLast"),
+                            QStringLiteral("Button1"),
+                            QStringLiteral("Button4"),
+                            QStringLiteral("Button3"),
+                            QStringLiteral("OK"),
+                            QStringLiteral("Sugo"),
+                            QStringLiteral("ComboBox1"),
+                            QStringLiteral("NemNyomtatottakCB"),
+                            QStringLiteral("GyKerE"),
+                            QStringLiteral("PageControl1"),
+                            QStringLiteral("tsDBGrid1")};
+    if (backwards) {
+        std::reverse(expected.begin(), expected.end());
+        expected.removeFirst();
+        expected.append(QStringLiteral("tsDBGrid1"));
+    }
+    QStringList walked;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        walked << focusName();
+        QCOMPARE(b.currentId(), 2);
+    }
+    QCOMPARE(walked, expected);
+    QCOMPARE(b.selectedId(), 2);
+    QTest::keyClick(b.grid(), Qt::Key_Down);
+    QCOMPARE(b.currentId(), 3);
+    QCOMPARE(b.selectedId(), 3);
 }
 
 void TestTallozForm::filters_data()
