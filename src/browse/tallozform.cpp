@@ -20,10 +20,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,44 +51,119 @@ QCheckBox* readOnlyCheck(const QString& text, const QString& objectName, QWidget
     return box;
 }
 
-// The list's column widths: the design widths, except that dates, account numbers, amounts and
-// the check-box column's heading are never cut off. With a font wider than the design's, those
-// columns take what they need and the two name columns give it up, whose texts are elided.
-std::array<int, OrderTableModel::ColumnCount> columnWidths(const QTableView& grid)
+// A heading too long for its column ends in "…" rather than being cut off.
+class ElidingHeader final : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+        option->text = fontMetrics().elidedText(option->text, Qt::ElideRight,
+                                                sectionSize(logicalIndex) - margins);
+    }
+};
+
+// The list's column widths for a list of the given width: the design widths as shares of it, so
+// that the columns fill the list. The dates, the amount, the account number and "Nyomt." are
+// never narrower than their longest value and their heading; the name columns keep their
+// headings whole where the room allows it, and their long texts are elided.
+std::array<int, OrderTableModel::ColumnCount> columnWidths(const QTableView& grid, int available)
 {
-    const QFontMetrics cells(grid.font());
-    const QFontMetrics headings(grid.horizontalHeader()->font());
+    const QHeaderView& header = *grid.horizontalHeader();
+    // The width a text needs in a cell or a heading, with the style's margins.
+    auto cellWidth = [&grid](const QString& text) {
+        QStyleOptionViewItem option;
+        option.initFrom(&grid);
+        option.font = grid.font();
+        option.features = QStyleOptionViewItem::HasDisplay;
+        option.text = text;
+        // The grid line takes a pixel of the cell, and one more keeps a text of a fractional
+        // width from being elided.
+        return grid.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, {}, &grid).width() +
+               (grid.showGrid() ? 1 : 0) + 1;
+    };
+    auto headingWidth = [&header](const QString& text) {
+        QStyleOptionHeader option;
+        option.initFrom(&header);
+        option.text = text;
+        return header.style()
+            ->sizeFromContents(QStyle::CT_HeaderSection, &option, {}, &header)
+            .width();
+    };
     const auto& columns = OrderTableModel::columns();
-    std::array<int, OrderTableModel::ColumnCount> widths{};
-    int extra = 0;
-    for (size_t c = 0; c < columns.size(); ++c) {
-        widths[c] = columns[c].width;
+    constexpr size_t kCount = OrderTableModel::ColumnCount;
+    const size_t payee =
+        size_t(std::find_if(columns.begin(), columns.end(),
+                            [](const auto& c) {
+                                return QLatin1String(c.field) == QLatin1String("Jogos_nev");
+                            }) -
+               columns.begin());
+
+    double design = 0;
+    for (const auto& c : columns)
+        design += c.width;
+    std::array<double, kCount> widths{};
+    std::array<double, kCount> needed{};
+    std::array<bool, kCount> isName{};
+    for (size_t c = 0; c < kCount; ++c) {
+        if (columns[c].width == 0)
+            continue;
         const QLatin1String field(columns[c].field);
-        int needed = 0;
+        widths[c] = columns[c].width * available / design;
+        const int heading = headingWidth(QString::fromUtf8(columns[c].heading));
+        QString longest;
         if (field == QLatin1String("MegbizKelt") || field == QLatin1String("ErtekNap"))
-            needed = cells.horizontalAdvance(QStringLiteral("0000.00.00")) + 10;
+            longest = QStringLiteral("0000.00.00");
         else if (field == QLatin1String("Jogos_SzlaSz"))
-            needed = cells.horizontalAdvance(QString(24, QLatin1Char('0'))) + 10;
+            longest = QString(24, QLatin1Char('0'));
         else if (field == QLatin1String("OSSZEG"))
-            needed = cells.horizontalAdvance(QString(10, QLatin1Char('0'))) + 10;
-        else if (field == QLatin1String("NyomtPld"))
-            needed = headings.horizontalAdvance(QString::fromUtf8(columns[c].heading)) + 12;
-        if (needed > widths[c]) {
-            extra += needed - widths[c];
-            widths[c] = needed;
+            longest = QString(12, QLatin1Char('0'));
+        isName[c] = field == QLatin1String("Atut_Nev") || field == QLatin1String("Jogos_nev");
+        needed[c] = std::max(heading, longest.isEmpty() ? 0 : cellWidth(longest));
+    }
+    // The columns short of their need get it from those that have more than theirs.
+    double shortfall = 0;
+    double spare = 0;
+    for (size_t c = 0; c < kCount; ++c) {
+        if (widths[c] < needed[c]) {
+            shortfall += needed[c] - widths[c];
+            widths[c] = needed[c];
+        } else {
+            spare += widths[c] - needed[c];
         }
     }
-    bool first = true;
-    for (size_t c = 0; c < columns.size(); ++c) {
-        const QLatin1String field(columns[c].field);
-        if (field != QLatin1String("Atut_Nev") && field != QLatin1String("Jogos_nev"))
-            continue;
-        const int give = std::min(first ? (extra + 1) / 2 : extra, std::max(0, widths[c] - 60));
-        widths[c] -= give;
-        extra -= give;
-        first = false;
+    if (shortfall <= spare) {
+        for (size_t c = 0; c < kCount; ++c)
+            widths[c] -= (widths[c] - needed[c]) * shortfall / spare;
+    } else {
+        // Too narrow for every heading: the values keep their room, the names share the rest
+        // (never less than the narrowest column the heading allows).
+        double rest = available;
+        double namesDesign = 0;
+        for (size_t c = 0; c < kCount; ++c) {
+            if (isName[c])
+                namesDesign += columns[c].width;
+            else
+                rest -= widths[c];
+        }
+        for (size_t c = 0; c < kCount; ++c) {
+            if (isName[c])
+                widths[c] = std::max<double>(header.minimumSectionSize(),
+                                             rest * columns[c].width / namesDesign);
+        }
     }
-    return widths;
+    // Whole pixels; what the rounding leaves goes to the beneficiary's name.
+    std::array<int, kCount> result{};
+    int total = 0;
+    for (size_t c = 0; c < kCount; ++c) {
+        result[c] = int(widths[c]);
+        total += result[c];
+    }
+    result[payee] += std::max(0, available - total);
+    return result;
 }
 
 } // namespace
@@ -118,7 +196,8 @@ TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget*
     // Arrows move within the list; Tab leaves it for the next control, so it never moves the
     // chosen order.
     m_tsDBGrid1->setTabKeyNavigation(false);
-    QHeaderView* heading = m_tsDBGrid1->horizontalHeader();
+    QHeaderView* heading = new ElidingHeader(Qt::Horizontal, m_tsDBGrid1);
+    m_tsDBGrid1->setHorizontalHeader(heading);
     heading->setSectionsMovable(false);
     heading->setSectionResizeMode(QHeaderView::Fixed);
     heading->setSectionsClickable(true);
@@ -128,18 +207,15 @@ TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget*
     // shows its beginning.
     heading->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     heading->setStretchLastSection(false);
-    const std::array<int, OrderTableModel::ColumnCount> widths = columnWidths(*m_tsDBGrid1);
-    for (int c = 0; c < OrderTableModel::ColumnCount; ++c) {
-        if (widths[size_t(c)] == 0)
-            m_tsDBGrid1->setColumnHidden(c, true);
-        else
-            heading->resizeSection(c, widths[size_t(c)]);
-    }
+    // Long names end in "…", in the cells and in the headings alike.
+    m_tsDBGrid1->setTextElideMode(Qt::ElideRight);
+    m_tsDBGrid1->setColumnHidden(0, true);
     QHeaderView* rows = m_tsDBGrid1->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(m_tsDBGrid1->fontMetrics().height() + 4);
     rows->hide();
     m_tsDBGrid1->installEventFilter(this);
+    m_tsDBGrid1->viewport()->installEventFilter(this);
     connect(heading, &QHeaderView::sectionClicked, this, &TTallozForm::tsDBGrid1HeadingClick);
     connect(m_tsDBGrid1, &QTableView::doubleClicked, this, &TTallozForm::tsDBGrid1DblClick);
     connect(m_tsDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -458,8 +534,22 @@ void TTallozForm::tsDBGrid1KeyDown(int key)
         Button1Click();
 }
 
+void TTallozForm::fitColumns()
+{
+    QHeaderView* heading = m_tsDBGrid1->horizontalHeader();
+    const std::array<int, OrderTableModel::ColumnCount> widths =
+        columnWidths(*m_tsDBGrid1, m_tsDBGrid1->viewport()->width());
+    for (int c = 0; c < OrderTableModel::ColumnCount; ++c) {
+        if (!m_tsDBGrid1->isColumnHidden(c))
+            heading->resizeSection(c, widths[size_t(c)]);
+    }
+}
+
 bool TTallozForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == m_tsDBGrid1->viewport() && event->type() == QEvent::Resize) ||
+        (watched == m_tsDBGrid1 && event->type() == QEvent::FontChange))
+        fitColumns();
     if (watched == m_tsDBGrid1 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         tsDBGrid1KeyDown(Qt::Key_Delete);

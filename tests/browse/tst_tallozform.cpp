@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -160,6 +161,8 @@ class TestTallozForm : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void window();
+    void columnsFillTheList_data();
+    void columnsFillTheList();
     void tabWalksTheControls_data();
     void tabWalksTheControls();
     void filters_data();
@@ -188,30 +191,6 @@ void TestTallozForm::window()
     const QHeaderView* h = b.grid()->horizontalHeader();
     QCOMPARE(h->height(), 18);
     QVERIFY(b.grid()->isColumnHidden(0));
-    // The design widths; with a wider font dates, accounts and amounts still show whole and
-    // the name columns give up the room.
-    const int design[] = {0, 68, 100, 130, 174, 83, 73, 40};
-    const QString samples[] = {{},
-                               QStringLiteral("2026.07.01"),
-                               {},
-                               {},
-                               QStringLiteral("104000001234567800000000"),
-                               QStringLiteral("1234567890"),
-                               QStringLiteral("2026.07.01"),
-                               {}};
-    const QFontMetrics fm(b.grid()->font());
-    int total = 0;
-    for (int c = 1; c < OrderTableModel::ColumnCount; ++c) {
-        const int width = h->sectionSize(c);
-        total += width;
-        if (c == 2 || c == 3) {
-            QVERIFY(width <= design[c]);
-        } else {
-            QVERIFY(width >= design[c]);
-            QVERIFY2(width > fm.horizontalAdvance(samples[c]), qPrintable(samples[c]));
-        }
-    }
-    QCOMPARE(total, 668);
     // "Nyomt." is a check box without text: 1 ticked, any other value but 0 greyed.
     const QAbstractItemModel* m = b.grid()->model();
     const QModelIndex printed = m->index(0, OrderTableModel::PrintedColumn);
@@ -223,6 +202,71 @@ void TestTallozForm::window()
 
     b.form->SugoClick();
     QCOMPARE(b.desktop.helpTopics, QStringList{QStringLiteral("tallozas.html")});
+}
+
+void TestTallozForm::columnsFillTheList_data()
+{
+    QTest::addColumn<int>("pointSize"); // 0: the platform's font
+    QTest::newRow("platform font") << 0;
+    QTest::newRow("large font") << 10;
+}
+
+// At the window's size the columns fill the list; dates, amounts, accounts and the printed
+// mark show whole, and so do the headings unless the names cannot keep theirs, which are then
+// elided.
+void TestTallozForm::columnsFillTheList()
+{
+    QFETCH(int, pointSize);
+    Browse b({{QStringLiteral("2026.07.01"),
+               QStringLiteral("Magyar Államkincstár Központi Illetékbeszedési Osztálya"),
+               QStringLiteral("104000001234567800000000"), QStringLiteral("999999999999")},
+              {QStringLiteral("2026.07.22"), {}, {}, {}, 0}});
+    if (pointSize > 0) {
+        QFont f = b.form->font();
+        f.setPointSize(pointSize);
+        b.form->setFont(f);
+    }
+    b.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+    const QTableView* grid = b.grid();
+    const QHeaderView* h = grid->horizontalHeader();
+    const QFontMetrics headings(h->font());
+    const int headingMargins = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    const int names[] = {2, 3};
+    // Whether the heading draws differently from the beginning of its whole text, as a text
+    // elided with "…" does and a text merely cut off does not.
+    auto drawnElided = [h](int column) {
+        auto* heading = const_cast<QHeaderView*>(h);
+        const int width = h->sectionSize(column);
+        const QRect section(h->sectionViewportPosition(column), 0, width, h->height());
+        const QImage shown = heading->viewport()->grab(section).toImage();
+        heading->resizeSection(column, 3 * width);
+        const QImage whole = heading->viewport()->grab(section).toImage();
+        heading->resizeSection(column, width);
+        return shown != whole;
+    };
+    int total = 0;
+    for (int c = 1; c < OrderTableModel::ColumnCount; ++c) {
+        const int width = h->sectionSize(c);
+        total += width;
+        const QString heading = h->model()->headerData(c, Qt::Horizontal).toString();
+        const bool isName = std::find(std::begin(names), std::end(names), c) != std::end(names);
+        const bool headingWhole = width >= headings.horizontalAdvance(heading) + headingMargins;
+        if (isName) {
+            // A name's heading without room for it ends in "…" rather than being cut off.
+            if (!headingWhole)
+                QVERIFY2(drawnElided(c), qPrintable(heading));
+            continue;
+        }
+        QVERIFY2(headingWhole, qPrintable(heading));
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            const QModelIndex index = grid->model()->index(r, c);
+            QVERIFY2(grid->sizeHintForIndex(index).width() + (grid->showGrid() ? 1 : 0) < width,
+                     qPrintable(heading + QLatin1Char(' ') + index.data().toString()));
+        }
+    }
+    QCOMPARE(total, grid->viewport()->width());
+    QCOMPARE(grid->textElideMode(), Qt::ElideRight);
 }
 
 void TestTallozForm::tabWalksTheControls_data()
