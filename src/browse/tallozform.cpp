@@ -463,6 +463,11 @@ void TTallozForm::ComboBox1Change()
     QFont f = m_ComboBox1->font();
     f.setBold(item > 0);
     m_ComboBox1->setFont(f);
+    // Bold marks a date filter in the closed box; the dropped-down list shows its items plainly,
+    // and an item's own font is what the list takes over the box's.
+    f.setBold(false);
+    for (int i = 0; i < m_ComboBox1->count(); ++i)
+        m_ComboBox1->setItemData(i, f, Qt::FontRole);
     Registry::ApplyFilter(m_dm.MTable, Registry::Period(item), m_NemNyomtatottakCB->isChecked(),
                           m_clock().date());
     showTable();

@@ -167,6 +167,7 @@ private Q_SLOTS:
     void tabWalksTheControls();
     void filters_data();
     void filters();
+    void filterListIsPlain();
     void headingSort_data();
     void headingSort();
     void positionLabel();
@@ -372,6 +373,33 @@ void TestTallozForm::filters()
     QCOMPARE(b.selectedId(), expected.first().toInt() + 1);
     QCOMPARE(b.currentId(), expected.first().toInt() + 1);
     QCOMPARE(b.child<QComboBox>("ComboBox1")->font().bold(), period != 0);
+}
+
+// A date filter is bold in the closed box only: the dropped-down list draws its items alike
+// whichever item is chosen.
+void TestTallozForm::filterListIsPlain()
+{
+    Browse b({{QStringLiteral("2026.07.01")}, {QStringLiteral("2026.07.02")}});
+    b.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+    auto* combo = b.child<QComboBox>("ComboBox1");
+    // The left part of the last item as the open list draws it; that item is never the chosen
+    // one here, so it is not highlighted.
+    auto lastItem = [combo] {
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        const QRect item = view->visualRect(view->model()->index(combo->count() - 1, 0));
+        const QImage image =
+            view->viewport()->grab(QRect(item.topLeft(), QSize(100, item.height()))).toImage();
+        combo->hidePopup();
+        return image;
+    };
+    b.choose(0, false);
+    QVERIFY(!combo->font().bold());
+    const QImage plain = lastItem();
+    b.choose(2, false);
+    QVERIFY(combo->font().bold());
+    QCOMPARE(lastItem(), plain);
 }
 
 void TestTallozForm::headingSort_data()
