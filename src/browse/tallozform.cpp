@@ -628,6 +628,15 @@ void TTallozForm::showCursorRow()
         selection->setCurrentIndex(index,
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_tsDBGrid1->scrollTo(index);
+        // The search dialog stays open over the list while it finds orders: it moves off the
+        // row it made current.
+        const QWidget* list = m_tsDBGrid1->viewport();
+        const QRect shown(list->mapToGlobal(QPoint(0, m_tsDBGrid1->visualRect(index).top())),
+                          QSize(list->width(), m_tsDBGrid1->rowHeight(row)));
+        for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+            if (dialog->isVisible())
+                moveClearOf(*dialog, shown);
+        }
     } else {
         selection->clear();
     }

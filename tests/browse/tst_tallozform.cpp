@@ -178,6 +178,8 @@ private Q_SLOTS:
     void closingKeepsTheChosenOrder();
     void searchOnActivation();
     void searchHitsShownWhileTheDialogIsOpen();
+    void searchHitStandsClearOfTheDialog_data();
+    void searchHitStandsClearOfTheDialog();
     void reprint_data();
     void reprint();
     void emptyTableIsNotBrowsed();
@@ -690,6 +692,54 @@ void TestTallozForm::searchHitsShownWhileTheDialogIsOpen()
     QCOMPARE(highlighted, QList<int>({0, 2, 3}));
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown.first().text, QStringLiteral("A keresés végetért!"));
+}
+
+void TestTallozForm::searchHitStandsClearOfTheDialog_data()
+{
+    QTest::addColumn<bool>("lowest");
+    QTest::newRow("highest order under the dialog") << false;
+    QTest::newRow("lowest order under the dialog") << true;
+}
+
+// The search dialog opens over the middle of the list; an order it finds there is moved clear of
+// it on the screen, so the user sees the whole row.
+void TestTallozForm::searchHitStandsClearOfTheDialog()
+{
+    QFETCH(bool, lowest);
+    QList<Order> orders;
+    for (int i = 1; i <= 40; ++i)
+        orders.append(Order(QStringLiteral("2026.07.%1").arg((i + 1) / 2, 2, 10, QLatin1Char('0')),
+                            QStringLiteral("Ügyfél %1").arg(i, 2, 10, QLatin1Char('0'))));
+    Browse b(orders);
+    b.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+    TKeresForm search(b.dm.MTable, b.messages, b.desktop, b.form.get());
+    connect(&search, &TKeresForm::cursorMoved, b.form.get(), &TTallozForm::showCursorRow);
+    search.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&search));
+    const QSize size = search.size();
+
+    QTableView* grid = b.grid();
+    auto rowOnScreen = [grid](int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        return QRect(grid->viewport()->mapToGlobal(QPoint(0, cell.top())),
+                     QSize(grid->viewport()->width(), cell.height()));
+    };
+    QList<int> covered;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
+        if (rowOnScreen(r).intersects(search.frameGeometry()))
+            covered.append(r);
+    }
+    QVERIFY(!covered.isEmpty());
+    const int target = lowest ? covered.last() : covered.first();
+    const QString name = grid->model()->index(target, 3).data().toString();
+    search.findChild<QLineEdit*>(QStringLiteral("KeresendoCB"))->setText(name);
+    search.Button1Click();
+
+    QCOMPARE(b.selectedId(), target + 1);
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(target, 1))));
+    QVERIFY2(!rowOnScreen(target).intersects(search.frameGeometry()), qPrintable(name));
+    QCOMPARE(search.size(), size);
 }
 
 void TestTallozForm::reprint_data()
