@@ -20,10 +20,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,44 +51,119 @@ QCheckBox* readOnlyCheck(const QString& text, const QString& objectName, QWidget
     return box;
 }
 
-// The list's column widths: the design widths, except that dates, account numbers, amounts and
-// the check-box column's heading are never cut off. With a font wider than the design's, those
-// columns take what they need and the two name columns give it up, whose texts are elided.
-std::array<int, OrderTableModel::ColumnCount> columnWidths(const QTableView& grid)
+// A heading too long for its column ends in "…" rather than being cut off.
+class ElidingHeader final : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+        option->text = fontMetrics().elidedText(option->text, Qt::ElideRight,
+                                                sectionSize(logicalIndex) - margins);
+    }
+};
+
+// The list's column widths for a list of the given width: the design widths as shares of it, so
+// that the columns fill the list. The dates, the amount, the account number and "Nyomt." are
+// never narrower than their longest value and their heading; the name columns keep their
+// headings whole where the room allows it, and their long texts are elided.
+std::array<int, OrderTableModel::ColumnCount> columnWidths(const QTableView& grid, int available)
 {
-    const QFontMetrics cells(grid.font());
-    const QFontMetrics headings(grid.horizontalHeader()->font());
+    const QHeaderView& header = *grid.horizontalHeader();
+    // The width a text needs in a cell or a heading, with the style's margins.
+    auto cellWidth = [&grid](const QString& text) {
+        QStyleOptionViewItem option;
+        option.initFrom(&grid);
+        option.font = grid.font();
+        option.features = QStyleOptionViewItem::HasDisplay;
+        option.text = text;
+        // The grid line takes a pixel of the cell, and one more keeps a text of a fractional
+        // width from being elided.
+        return grid.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, {}, &grid).width() +
+               (grid.showGrid() ? 1 : 0) + 1;
+    };
+    auto headingWidth = [&header](const QString& text) {
+        QStyleOptionHeader option;
+        option.initFrom(&header);
+        option.text = text;
+        return header.style()
+            ->sizeFromContents(QStyle::CT_HeaderSection, &option, {}, &header)
+            .width();
+    };
     const auto& columns = OrderTableModel::columns();
-    std::array<int, OrderTableModel::ColumnCount> widths{};
-    int extra = 0;
-    for (size_t c = 0; c < columns.size(); ++c) {
-        widths[c] = columns[c].width;
+    constexpr size_t kCount = OrderTableModel::ColumnCount;
+    const size_t payee =
+        size_t(std::find_if(columns.begin(), columns.end(),
+                            [](const auto& c) {
+                                return QLatin1String(c.field) == QLatin1String("Jogos_nev");
+                            }) -
+               columns.begin());
+
+    double design = 0;
+    for (const auto& c : columns)
+        design += c.width;
+    std::array<double, kCount> widths{};
+    std::array<double, kCount> needed{};
+    std::array<bool, kCount> isName{};
+    for (size_t c = 0; c < kCount; ++c) {
+        if (columns[c].width == 0)
+            continue;
         const QLatin1String field(columns[c].field);
-        int needed = 0;
+        widths[c] = columns[c].width * available / design;
+        const int heading = headingWidth(QString::fromUtf8(columns[c].heading));
+        QString longest;
         if (field == QLatin1String("MegbizKelt") || field == QLatin1String("ErtekNap"))
-            needed = cells.horizontalAdvance(QStringLiteral("0000.00.00")) + 10;
+            longest = QStringLiteral("0000.00.00");
         else if (field == QLatin1String("Jogos_SzlaSz"))
-            needed = cells.horizontalAdvance(QString(24, QLatin1Char('0'))) + 10;
+            longest = QString(24, QLatin1Char('0'));
         else if (field == QLatin1String("OSSZEG"))
-            needed = cells.horizontalAdvance(QString(10, QLatin1Char('0'))) + 10;
-        else if (field == QLatin1String("NyomtPld"))
-            needed = headings.horizontalAdvance(QString::fromUtf8(columns[c].heading)) + 12;
-        if (needed > widths[c]) {
-            extra += needed - widths[c];
-            widths[c] = needed;
+            longest = QString(12, QLatin1Char('0'));
+        isName[c] = field == QLatin1String("Atut_Nev") || field == QLatin1String("Jogos_nev");
+        needed[c] = std::max(heading, longest.isEmpty() ? 0 : cellWidth(longest));
+    }
+    // The columns short of their need get it from those that have more than theirs.
+    double shortfall = 0;
+    double spare = 0;
+    for (size_t c = 0; c < kCount; ++c) {
+        if (widths[c] < needed[c]) {
+            shortfall += needed[c] - widths[c];
+            widths[c] = needed[c];
+        } else {
+            spare += widths[c] - needed[c];
         }
     }
-    bool first = true;
-    for (size_t c = 0; c < columns.size(); ++c) {
-        const QLatin1String field(columns[c].field);
-        if (field != QLatin1String("Atut_Nev") && field != QLatin1String("Jogos_nev"))
-            continue;
-        const int give = std::min(first ? (extra + 1) / 2 : extra, std::max(0, widths[c] - 60));
-        widths[c] -= give;
-        extra -= give;
-        first = false;
+    if (shortfall <= spare) {
+        for (size_t c = 0; c < kCount; ++c)
+            widths[c] -= (widths[c] - needed[c]) * shortfall / spare;
+    } else {
+        // Too narrow for every heading: the values keep their room, the names share the rest
+        // (never less than the narrowest column the heading allows).
+        double rest = available;
+        double namesDesign = 0;
+        for (size_t c = 0; c < kCount; ++c) {
+            if (isName[c])
+                namesDesign += columns[c].width;
+            else
+                rest -= widths[c];
+        }
+        for (size_t c = 0; c < kCount; ++c) {
+            if (isName[c])
+                widths[c] = std::max<double>(header.minimumSectionSize(),
+                                             rest * columns[c].width / namesDesign);
+        }
     }
-    return widths;
+    // Whole pixels; what the rounding leaves goes to the beneficiary's name.
+    std::array<int, kCount> result{};
+    int total = 0;
+    for (size_t c = 0; c < kCount; ++c) {
+        result[c] = int(widths[c]);
+        total += result[c];
+    }
+    result[payee] += std::max(0, available - total);
+    return result;
 }
 
 } // namespace
@@ -115,7 +193,11 @@ TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget*
     m_tsDBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_tsDBGrid1->setWordWrap(false);
     m_tsDBGrid1->setAlternatingRowColors(false);
-    QHeaderView* heading = m_tsDBGrid1->horizontalHeader();
+    // Arrows move within the list; Tab leaves it for the next control, so it never moves the
+    // chosen order.
+    m_tsDBGrid1->setTabKeyNavigation(false);
+    QHeaderView* heading = new ElidingHeader(Qt::Horizontal, m_tsDBGrid1);
+    m_tsDBGrid1->setHorizontalHeader(heading);
     heading->setSectionsMovable(false);
     heading->setSectionResizeMode(QHeaderView::Fixed);
     heading->setSectionsClickable(true);
@@ -125,18 +207,15 @@ TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget*
     // shows its beginning.
     heading->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     heading->setStretchLastSection(false);
-    const std::array<int, OrderTableModel::ColumnCount> widths = columnWidths(*m_tsDBGrid1);
-    for (int c = 0; c < OrderTableModel::ColumnCount; ++c) {
-        if (widths[size_t(c)] == 0)
-            m_tsDBGrid1->setColumnHidden(c, true);
-        else
-            heading->resizeSection(c, widths[size_t(c)]);
-    }
+    // Long names end in "…", in the cells and in the headings alike.
+    m_tsDBGrid1->setTextElideMode(Qt::ElideRight);
+    m_tsDBGrid1->setColumnHidden(0, true);
     QHeaderView* rows = m_tsDBGrid1->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(m_tsDBGrid1->fontMetrics().height() + 4);
     rows->hide();
     m_tsDBGrid1->installEventFilter(this);
+    m_tsDBGrid1->viewport()->installEventFilter(this);
     connect(heading, &QHeaderView::sectionClicked, this, &TTallozForm::tsDBGrid1HeadingClick);
     connect(m_tsDBGrid1, &QTableView::doubleClicked, this, &TTallozForm::tsDBGrid1DblClick);
     connect(m_tsDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -150,7 +229,8 @@ TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget*
     m_IDlabel->setObjectName(QStringLiteral("IDlabel"));
     under->addWidget(m_IDlabel);
     under->addStretch();
-    under->addWidget(buildNavigator());
+    QWidget* navigator = buildNavigator();
+    under->addWidget(navigator);
     layout->addLayout(under);
 
     auto* buttons = new QHBoxLayout;
@@ -162,16 +242,29 @@ TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget*
         buttons->addWidget(b);
         return b;
     };
-    button("Button1", QStringLiteral("Törlés"), &TTallozForm::Button1Click);
-    button("Button4", QStringLiteral("Részletes keresés"), &TTallozForm::Button4Click);
+    QPushButton* deleteButton =
+        button("Button1", QStringLiteral("Törlés"), &TTallozForm::Button1Click);
+    QPushButton* searchButton =
+        button("Button4", QStringLiteral("Részletes keresés"), &TTallozForm::Button4Click);
     m_Button3 = button("Button3", QStringLiteral("Újranyomtat"), [this] { done(Retry); });
     m_NyomtKepBTN =
         button("NyomtKepBTN", QStringLiteral("Nyomtatási kép..."), &TTallozForm::NyomtKepBTNClick);
     m_NyomtKepBTN->hide();
     buttons->addStretch();
-    button("OK", QStringLiteral("Bezár"), &QDialog::accept);
-    button("Sugo", QStringLiteral("Súgó"), &TTallozForm::SugoClick);
+    QPushButton* closeButton = button("OK", QStringLiteral("Bezár"), &QDialog::accept);
+    QPushButton* helpButton = button("Sugo", QStringLiteral("Súgó"), &TTallozForm::SugoClick);
     layout->addLayout(buttons);
+
+    // Tab and Shift+Tab walk the controls top to bottom, left to right, as the window shows
+    // them.
+    QList<QWidget*> tabOrder = {m_ComboBox1, m_NemNyomtatottakCB, m_GyKerE, m_PageControl1,
+                                m_tsDBGrid1};
+    for (QToolButton* tool : navigator->findChildren<QToolButton*>())
+        tabOrder.append(tool);
+    tabOrder << deleteButton << searchButton << m_Button3 << m_NyomtKepBTN << closeButton
+             << helpButton;
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     fixSizeAndCentre(*this, QSize(714, 506));
 }
@@ -370,6 +463,11 @@ void TTallozForm::ComboBox1Change()
     QFont f = m_ComboBox1->font();
     f.setBold(item > 0);
     m_ComboBox1->setFont(f);
+    // Bold marks a date filter in the closed box; the dropped-down list shows its items plainly,
+    // and an item's own font is what the list takes over the box's.
+    f.setBold(false);
+    for (int i = 0; i < m_ComboBox1->count(); ++i)
+        m_ComboBox1->setItemData(i, f, Qt::FontRole);
     Registry::ApplyFilter(m_dm.MTable, Registry::Period(item), m_NemNyomtatottakCB->isChecked(),
                           m_clock().date());
     showTable();
@@ -441,8 +539,22 @@ void TTallozForm::tsDBGrid1KeyDown(int key)
         Button1Click();
 }
 
+void TTallozForm::fitColumns()
+{
+    QHeaderView* heading = m_tsDBGrid1->horizontalHeader();
+    const std::array<int, OrderTableModel::ColumnCount> widths =
+        columnWidths(*m_tsDBGrid1, m_tsDBGrid1->viewport()->width());
+    for (int c = 0; c < OrderTableModel::ColumnCount; ++c) {
+        if (!m_tsDBGrid1->isColumnHidden(c))
+            heading->resizeSection(c, widths[size_t(c)]);
+    }
+}
+
 bool TTallozForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == m_tsDBGrid1->viewport() && event->type() == QEvent::Resize) ||
+        (watched == m_tsDBGrid1 && event->type() == QEvent::FontChange))
+        fitColumns();
     if (watched == m_tsDBGrid1 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         tsDBGrid1KeyDown(Qt::Key_Delete);
@@ -519,6 +631,15 @@ void TTallozForm::showCursorRow()
         selection->setCurrentIndex(index,
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_tsDBGrid1->scrollTo(index);
+        // The search dialog stays open over the list while it finds orders: it moves off the
+        // row it made current.
+        const QWidget* list = m_tsDBGrid1->viewport();
+        const QRect shown(list->mapToGlobal(QPoint(0, m_tsDBGrid1->visualRect(index).top())),
+                          QSize(list->width(), m_tsDBGrid1->rowHeight(row)));
+        for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+            if (dialog->isVisible())
+                moveClearOf(*dialog, shown);
+        }
     } else {
         selection->clear();
     }

@@ -84,6 +84,8 @@ private:
     void showTable();
     void gridRowSelected(int row);
     void moveCursor(bool (MemTable::*move)());
+    // Shares the list's width out among its columns.
+    void fitColumns();
 
     TDM& m_dm;
     Messages& m_messages;

@@ -133,3 +133,30 @@ void moveBeside(QWidget& window, const QWidget& caller, QSize wanted, QSize mini
                                      wanted.grownBy(margins), minimum.grownBy(margins));
     window.setGeometry(placed.marginsRemoved(margins));
 }
+
+QRect placeClearOf(const QRect& available, const QRect& frame, const QRect& keepVisible)
+{
+    constexpr int gap = 4;
+    if (!frame.intersects(keepVisible))
+        return frame;
+    QRect below = frame;
+    below.moveTop(keepVisible.bottom() + 1 + gap);
+    QRect above = frame;
+    above.moveBottom(keepVisible.top() - 1 - gap);
+    const bool belowFits = below.bottom() <= available.bottom();
+    const bool aboveFits = above.top() >= available.top();
+    if (belowFits && aboveFits)
+        return below.top() - frame.top() <= frame.top() - above.top() ? below : above;
+    return belowFits ? below : aboveFits ? above : frame;
+}
+
+void moveClearOf(QWidget& window, const QRect& keepVisible)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    const QRect frame = window.frameGeometry();
+    const QRect placed = placeClearOf(screen->availableGeometry(), frame, keepVisible);
+    if (placed != frame)
+        window.move(placed.topLeft());
+}

@@ -25,3 +25,12 @@ QRect placeBeside(const QRect& available, const QRect& caller, const QRect& keep
 // Places window beside caller as placeBeside() does, so that the caller's push buttons stay
 // visible; wanted and minimum are sizes of its inside, without the frame.
 void moveBeside(QWidget& window, const QWidget& caller, QSize wanted, QSize minimum);
+
+// The frame moved up or down, its size kept, so that it leaves keepVisible uncovered: to the
+// nearer side of keepVisible that the available area has room for. A frame that covers none of
+// it, or has no room on either side, stays where it is. Every rectangle is in global
+// coordinates.
+QRect placeClearOf(const QRect& available, const QRect& frame, const QRect& keepVisible);
+
+// Moves a shown window as placeClearOf() does.
+void moveClearOf(QWidget& window, const QRect& keepVisible);

@@ -3,8 +3,8 @@
 # every title exactly as the program sets it, with nothing appended by the platform; the main
 # window and the fixed dialogs centred on the screen; modal dialogs marked modal; and a help
 # window opened from the modal new-order dialog that can be used and leaves that dialog's
-# buttons in sight; the browse window over one stored order; the system information and the
-# about box.
+# buttons in sight; the browse window over a few stored orders, walked with Tab and Shift+Tab;
+# the system information and the about box.
 #
 # Usage: xwindows.sh PROGRAM_FOLDER ZORBATIN_CLI   (the built program folder, copied to a
 # temporary one, and the command-line companion that stores the order)
@@ -45,11 +45,16 @@ cp -r "$program_folder/." "$work/Zorbatin"
 rm -rf "$work/Zorbatin/zorbatin.INI" "$work/Zorbatin/zorbatin.lock" "$work/Zorbatin/DB" \
     "$work/Zorbatin/DB_MENTES"
 printf '[Main]\r\nShowFullScreen=0\r\nKotelezoTest=0\r\n' >"$work/Zorbatin/zorbatin.INI"
-# One stored order, so that the browse window opens.
+# Stored orders, so that the browse window opens; two of today, which it lists at first.
 mkdir "$work/Zorbatin/DB"
 "$cli" create orders "$work/Zorbatin/DB/MEGBIZAS.DB"
-echo '{"MegbizKelt": "2010.05.15", "Jogos_nev": "Nagy Bt.", "OSSZEG": "5490", "NyomtPld": 1}' |
-    "$cli" add-order "$work/Zorbatin/DB/MEGBIZAS.DB" >/dev/null
+store_order() { # date beneficiary amount
+    printf '{"MegbizKelt": "%s", "Jogos_nev": "%s", "OSSZEG": "%s", "NyomtPld": 1}' "$@" |
+        "$cli" add-order "$work/Zorbatin/DB/MEGBIZAS.DB" >/dev/null
+}
+store_order 2010.05.15 "Nagy Bt." 5490
+store_order "$(date +%Y.%m.%d)" "Ábel Anna" 1200
+store_order "$(date +%Y.%m.%d)" "Zala Zrt." 300
 
 # In a sanitizer build the exit status also reports leaks; those of the desktop's own system
 # libraries (D-Bus, fontconfig) are not the program's.
@@ -220,6 +225,26 @@ modal "$browse" "Tallózás a tárolt adatok közt"
 read -r _ _ bw bh <<<"$(geometry "$browse")"
 [ "$bw" -eq 714 ] && [ "$bh" -eq 506 ] || fail "the browse window is $bw x $bh, not 714 x 506"
 press "$browse" Escape
+gone "Tallózás a tárolt adatok közt"
+
+# ---- Tab leaves the browse list. The window opens with the focus in the list (once its
+# activation has run). Shift+Tab goes back over the page tabs, the quick search, the collector
+# box and the filter box, then round to "Súgó" and "Bezár", which closes the window.
+press "$main" F6
+browse=$(window "Tallózás a tárolt adatok közt")
+sleep 0.5
+press "$browse" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+gone "Tallózás a tárolt adatok közt"
+# Tab goes forward over the four navigator buttons and "Törlés" to "Részletes keresés"; from
+# there, past "Újranyomtat" and "Nyomtatási kép...", to "Bezár".
+press "$main" F6
+browse=$(window "Tallózás a tárolt adatok közt")
+sleep 0.5
+press "$browse" Tab Tab Tab Tab Tab Tab space
+search=$(window "Keresés")
+press "$search" Escape
+gone "Keresés"
+press "$browse" Tab Tab Tab space
 gone "Tallózás a tárolt adatok közt"
 
 # ---- System information (Ctrl+I): a resizable tool window of its design size; Enter is "Ok".

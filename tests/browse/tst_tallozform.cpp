@@ -27,10 +27,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <ctime>
 #include <optional>
 
@@ -159,8 +163,13 @@ class TestTallozForm : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void window();
+    void columnsFillTheList_data();
+    void columnsFillTheList();
+    void tabWalksTheControls_data();
+    void tabWalksTheControls();
     void filters_data();
     void filters();
+    void filterListIsPlain();
     void headingSort_data();
     void headingSort();
     void positionLabel();
@@ -171,6 +180,8 @@ private Q_SLOTS:
     void closingKeepsTheChosenOrder();
     void searchOnActivation();
     void searchHitsShownWhileTheDialogIsOpen();
+    void searchHitStandsClearOfTheDialog_data();
+    void searchHitStandsClearOfTheDialog();
     void reprint_data();
     void reprint();
     void emptyTableIsNotBrowsed();
@@ -185,30 +196,6 @@ void TestTallozForm::window()
     const QHeaderView* h = b.grid()->horizontalHeader();
     QCOMPARE(h->height(), 18);
     QVERIFY(b.grid()->isColumnHidden(0));
-    // The design widths; with a wider font dates, accounts and amounts still show whole and
-    // the name columns give up the room.
-    const int design[] = {0, 68, 100, 130, 174, 83, 73, 40};
-    const QString samples[] = {{},
-                               QStringLiteral("2026.07.01"),
-                               {},
-                               {},
-                               QStringLiteral("104000001234567800000000"),
-                               QStringLiteral("1234567890"),
-                               QStringLiteral("2026.07.01"),
-                               {}};
-    const QFontMetrics fm(b.grid()->font());
-    int total = 0;
-    for (int c = 1; c < OrderTableModel::ColumnCount; ++c) {
-        const int width = h->sectionSize(c);
-        total += width;
-        if (c == 2 || c == 3) {
-            QVERIFY(width <= design[c]);
-        } else {
-            QVERIFY(width >= design[c]);
-            QVERIFY2(width > fm.horizontalAdvance(samples[c]), qPrintable(samples[c]));
-        }
-    }
-    QCOMPARE(total, 668);
     // "Nyomt." is a check box without text: 1 ticked, any other value but 0 greyed.
     const QAbstractItemModel* m = b.grid()->model();
     const QModelIndex printed = m->index(0, OrderTableModel::PrintedColumn);
@@ -220,6 +207,131 @@ void TestTallozForm::window()
 
     b.form->SugoClick();
     QCOMPARE(b.desktop.helpTopics, QStringList{QStringLiteral("tallozas.html")});
+}
+
+void TestTallozForm::columnsFillTheList_data()
+{
+    QTest::addColumn<int>("pointSize"); // 0: the platform's font
+    QTest::newRow("platform font") << 0;
+    QTest::newRow("large font") << 10;
+}
+
+// At the window's size the columns fill the list; dates, amounts, accounts and the printed
+// mark show whole, and so do the headings unless the names cannot keep theirs, which are then
+// elided.
+void TestTallozForm::columnsFillTheList()
+{
+    QFETCH(int, pointSize);
+    Browse b({{QStringLiteral("2026.07.01"),
+               QStringLiteral("Magyar Államkincstár Központi Illetékbeszedési Osztálya"),
+               QStringLiteral("104000001234567800000000"), QStringLiteral("999999999999")},
+              {QStringLiteral("2026.07.22"), {}, {}, {}, 0}});
+    if (pointSize > 0) {
+        QFont f = b.form->font();
+        f.setPointSize(pointSize);
+        b.form->setFont(f);
+    }
+    b.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+    const QTableView* grid = b.grid();
+    const QHeaderView* h = grid->horizontalHeader();
+    const QFontMetrics headings(h->font());
+    const int headingMargins = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    const int names[] = {2, 3};
+    // Whether the heading draws differently from the beginning of its whole text, as a text
+    // elided with "…" does and a text merely cut off does not.
+    auto drawnElided = [h](int column) {
+        auto* heading = const_cast<QHeaderView*>(h);
+        const int width = h->sectionSize(column);
+        const QRect section(h->sectionViewportPosition(column), 0, width, h->height());
+        const QImage shown = heading->viewport()->grab(section).toImage();
+        heading->resizeSection(column, 3 * width);
+        const QImage whole = heading->viewport()->grab(section).toImage();
+        heading->resizeSection(column, width);
+        return shown != whole;
+    };
+    int total = 0;
+    for (int c = 1; c < OrderTableModel::ColumnCount; ++c) {
+        const int width = h->sectionSize(c);
+        total += width;
+        const QString heading = h->model()->headerData(c, Qt::Horizontal).toString();
+        const bool isName = std::find(std::begin(names), std::end(names), c) != std::end(names);
+        const bool headingWhole = width >= headings.horizontalAdvance(heading) + headingMargins;
+        if (isName) {
+            // A name's heading without room for it ends in "…" rather than being cut off.
+            if (!headingWhole)
+                QVERIFY2(drawnElided(c), qPrintable(heading));
+            continue;
+        }
+        QVERIFY2(headingWhole, qPrintable(heading));
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            const QModelIndex index = grid->model()->index(r, c);
+            QVERIFY2(grid->sizeHintForIndex(index).width() + (grid->showGrid() ? 1 : 0) < width,
+                     qPrintable(heading + QLatin1Char(' ') + index.data().toString()));
+        }
+    }
+    QCOMPARE(total, grid->viewport()->width());
+    QCOMPARE(grid->textElideMode(), Qt::ElideRight);
+}
+
+void TestTallozForm::tabWalksTheControls_data()
+{
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("Tab") << false;
+    QTest::newRow("Shift+Tab") << true;
+}
+
+// Tab and Shift+Tab go round the window's controls, from the list through every one of them
+// back to the list, without moving the chosen order; the arrows move within the list.
+void TestTallozForm::tabWalksTheControls()
+{
+    QFETCH(bool, backwards);
+    Browse b({{QStringLiteral("2026.07.01")},
+              {QStringLiteral("2026.07.02")},
+              {QStringLiteral("2026.07.03")}});
+    b.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(b.form.get()));
+    QCoreApplication::processEvents(); // the activation steps
+    QTRY_COMPARE(QApplication::focusWidget(), b.grid());
+    QTest::keyClick(b.grid(), Qt::Key_Down);
+    QCOMPARE(b.currentId(), 2);
+
+    auto* tabBar = b.child<QTabWidget>("PageControl1")->findChild<QTabBar*>();
+    auto focusName = [tabBar] {
+        QWidget* w = QApplication::focusWidget();
+        return !w ? QString() : w == tabBar ? QStringLiteral("PageControl1") : w->objectName();
+    };
+    QStringList expected = {QStringLiteral("nbFirst"),
+                            QStringLiteral("nbPrior"),
+                            QStringLiteral("nbNext"),
+                            QStringLiteral("nbLast"),
+                            QStringLiteral("Button1"),
+                            QStringLiteral("Button4"),
+                            QStringLiteral("Button3"),
+                            QStringLiteral("OK"),
+                            QStringLiteral("Sugo"),
+                            QStringLiteral("ComboBox1"),
+                            QStringLiteral("NemNyomtatottakCB"),
+                            QStringLiteral("GyKerE"),
+                            QStringLiteral("PageControl1"),
+                            QStringLiteral("tsDBGrid1")};
+    if (backwards) {
+        std::reverse(expected.begin(), expected.end());
+        expected.removeFirst();
+        expected.append(QStringLiteral("tsDBGrid1"));
+    }
+    QStringList walked;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        walked << focusName();
+        QCOMPARE(b.currentId(), 2);
+    }
+    QCOMPARE(walked, expected);
+    QCOMPARE(b.selectedId(), 2);
+    QTest::keyClick(b.grid(), Qt::Key_Down);
+    QCOMPARE(b.currentId(), 3);
+    QCOMPARE(b.selectedId(), 3);
 }
 
 void TestTallozForm::filters_data()
@@ -265,6 +377,33 @@ void TestTallozForm::filters()
     QCOMPARE(b.selectedId(), expected.first().toInt() + 1);
     QCOMPARE(b.currentId(), expected.first().toInt() + 1);
     QCOMPARE(b.child<QComboBox>("ComboBox1")->font().bold(), period != 0);
+}
+
+// A date filter is bold in the closed box only: the dropped-down list draws its items alike
+// whichever item is chosen.
+void TestTallozForm::filterListIsPlain()
+{
+    Browse b({{QStringLiteral("2026.07.01")}, {QStringLiteral("2026.07.02")}});
+    b.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+    auto* combo = b.child<QComboBox>("ComboBox1");
+    // The left part of the last item as the open list draws it; that item is never the chosen
+    // one here, so it is not highlighted.
+    auto lastItem = [combo] {
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        const QRect item = view->visualRect(view->model()->index(combo->count() - 1, 0));
+        const QImage image =
+            view->viewport()->grab(QRect(item.topLeft(), QSize(100, item.height()))).toImage();
+        combo->hidePopup();
+        return image;
+    };
+    b.choose(0, false);
+    QVERIFY(!combo->font().bold());
+    const QImage plain = lastItem();
+    b.choose(2, false);
+    QVERIFY(combo->font().bold());
+    QCOMPARE(lastItem(), plain);
 }
 
 void TestTallozForm::headingSort_data()
@@ -570,6 +709,54 @@ void TestTallozForm::searchHitsShownWhileTheDialogIsOpen()
     QCOMPARE(highlighted, QList<int>({0, 2, 3}));
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown.first().text, QStringLiteral("A keresés végetért!"));
+}
+
+void TestTallozForm::searchHitStandsClearOfTheDialog_data()
+{
+    QTest::addColumn<bool>("lowest");
+    QTest::newRow("highest order under the dialog") << false;
+    QTest::newRow("lowest order under the dialog") << true;
+}
+
+// The search dialog opens over the middle of the list; an order it finds there is moved clear of
+// it on the screen, so the user sees the whole row.
+void TestTallozForm::searchHitStandsClearOfTheDialog()
+{
+    QFETCH(bool, lowest);
+    QList<Order> orders;
+    for (int i = 1; i <= 40; ++i)
+        orders.append(Order(QStringLiteral("2026.07.%1").arg((i + 1) / 2, 2, 10, QLatin1Char('0')),
+                            QStringLiteral("Ügyfél %1").arg(i, 2, 10, QLatin1Char('0'))));
+    Browse b(orders);
+    b.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+    TKeresForm search(b.dm.MTable, b.messages, b.desktop, b.form.get());
+    connect(&search, &TKeresForm::cursorMoved, b.form.get(), &TTallozForm::showCursorRow);
+    search.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&search));
+    const QSize size = search.size();
+
+    QTableView* grid = b.grid();
+    auto rowOnScreen = [grid](int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        return QRect(grid->viewport()->mapToGlobal(QPoint(0, cell.top())),
+                     QSize(grid->viewport()->width(), cell.height()));
+    };
+    QList<int> covered;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
+        if (rowOnScreen(r).intersects(search.frameGeometry()))
+            covered.append(r);
+    }
+    QVERIFY(!covered.isEmpty());
+    const int target = lowest ? covered.last() : covered.first();
+    const QString name = grid->model()->index(target, 3).data().toString();
+    search.findChild<QLineEdit*>(QStringLiteral("KeresendoCB"))->setText(name);
+    search.Button1Click();
+
+    QCOMPARE(b.selectedId(), target + 1);
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(target, 1))));
+    QVERIFY2(!rowOnScreen(target).intersects(search.frameGeometry()), qPrintable(name));
+    QCOMPARE(search.size(), size);
 }
 
 void TestTallozForm::reprint_data()
