@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QDialog>
 #include <QFont>
 #include <QList>
 
 #include <optional>
 
+class QComboBox;
+class QFontComboBox;
 class QWidget;
 
 // The font dialog of the printing page behind an interface, so that tests choose a font from a
@@ -23,6 +26,24 @@ public:
     static constexpr int minimumSize = 6;
     static constexpr int maximumSize = 30;
     bool choose(const QFont& initial, QFont* chosen, QWidget* parent) override;
+};
+
+// The dialog QtFontChooser shows: a family and a size, no style, since the form is printed in
+// the normal style only. A typed size is brought into range once it is complete (the field is
+// left, Enter or OK), never keystroke by keystroke, so that "11" can be typed.
+class PrintFontDialog final : public QDialog {
+public:
+    explicit PrintFontDialog(const QFont& initial, QWidget* parent = nullptr);
+    // Family and size as chosen, in the normal style.
+    QFont selectedFont() const;
+    void accept() override;
+
+private:
+    void settleSize();
+
+    QFontComboBox* m_family;
+    QComboBox* m_size;
+    int m_lastSize;
 };
 
 // Answers with the next scripted font (none: cancelled) and records each font offered.

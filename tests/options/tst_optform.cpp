@@ -20,12 +20,14 @@
 #include "scriptedmessages.h"
 #include "tempprogramfolder.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
@@ -33,6 +35,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
 
 using Op = RecordingPrintSystem::Op;
 
@@ -44,7 +48,10 @@ const QString kPrinterQuestion = QStringLiteral("Kíván most egy jó nyomtatót
 
 // The dialog with everything it works on.
 struct Dialog {
-    explicit Dialog(const QStringList& printers = {QStringLiteral("Lézer"), QStringLiteral("Tűs")})
+    explicit Dialog(const QStringList& printers = {QStringLiteral("Lézer"), QStringLiteral("Tűs")},
+                    bool realFontDialog = false)
+        : form{settings, folder.paths(), dm,      printer,
+               messages, desktop,        dialogs, chooser(realFontDialog)}
     {
         system.printers.clear();
         for (const QString& name : printers)
@@ -60,6 +67,10 @@ struct Dialog {
         return w;
     }
     QSlider* slider(const char* name) const { return child<QSlider>(name); }
+    FontChooser& chooser(bool real)
+    {
+        return real ? static_cast<FontChooser&>(realFonts) : static_cast<FontChooser&>(fonts);
+    }
     QComboBox* printers() const { return child<QComboBox>("NyomtatokCB"); }
     int page() const { return child<QTabWidget>("PageControl1")->currentIndex(); }
 
@@ -71,6 +82,7 @@ struct Dialog {
     RecordingDesktop desktop;
     ScriptedDialogs dialogs;
     ScriptedFontChooser fonts;
+    QtFontChooser realFonts;
     TFormPrinter printer{system, messages};
     TOptForm form{settings, folder.paths(), dm, printer, messages, desktop, dialogs, fonts};
 };
@@ -96,6 +108,30 @@ template <typename T> T& valueOf(Settings& s, const QString& key)
             return s.*std::get<T Settings::*>(k.member);
     }
     qFatal("no such key");
+}
+
+// Runs drive on the real font dialog once it is up, then cancels it if drive left it open.
+void whileFontDialogIsUp(const std::function<void(QDialog*)>& drive)
+{
+    QTimer::singleShot(0, [drive] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QFAIL("no font dialog");
+        }
+        drive(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+// The font dialog's size field: the line edit showing the size it was opened with.
+QLineEdit* sizeField(QDialog* dialog, int openedWith)
+{
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+        if (edit->isVisible() && edit->text() == QString::number(openedWith))
+            return edit;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -126,6 +162,10 @@ private Q_SLOTS:
     void testPageNeedsAPrinter();
     void fontChoice_data();
     void fontChoice();
+    void fontSizeTyped_data();
+    void fontSizeTyped();
+    void fontSizeListStopsAtLargest();
+    void fontDialogOffersNoStyle();
     void advancedPanelSlidesIn();
     void baseDataReachTheTableOnlyOnOk();
 };
@@ -548,6 +588,104 @@ void TestOptForm::fontChoice()
     d.form.Button1Click();
     QCOMPARE(d.settings.FontName, cancel ? QStringLiteral("Times New Roman") : chosen.family());
     QCOMPARE(d.settings.FontSize, cancel ? 9 : chosen.pointSize());
+}
+
+void TestOptForm::fontSizeTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("leaveField"); // leave the field before OK, or press OK at once
+    QTest::addColumn<int>("stored");
+    QTest::newRow("11, OK") << QStringLiteral("11") << false << 11;
+    QTest::newRow("11, field left") << QStringLiteral("11") << true << 11;
+    QTest::newRow("40, field left") << QStringLiteral("40") << true << 30;
+    QTest::newRow("40, OK") << QStringLiteral("40") << false << 30;
+    QTest::newRow("3, field left") << QStringLiteral("3") << true << 6;
+    QTest::newRow("3, OK") << QStringLiteral("3") << false << 6;
+}
+
+// The size is typed key by key into the real dialog; out of range sizes are brought into range
+// silently once complete, and only a size over 16 brings the warning.
+void TestOptForm::fontSizeTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, leaveField);
+    QFETCH(int, stored);
+    Dialog d({QStringLiteral("Lézer")}, true);
+    d.settings.FontName = QStringLiteral("DejaVu Sans");
+    d.settings.FontSize = 9;
+    d.form.open(1);
+    QString seenWhileTyping;
+    QString seenOnLeaving;
+    whileFontDialogIsUp([&](QDialog* dialog) {
+        QLineEdit* size = sizeField(dialog, 9);
+        QVERIFY(size);
+        size->selectAll();
+        for (const QChar key : typed) {
+            QTest::keyClick(size, key.toLatin1());
+            seenWhileTyping = size->text();
+            if (seenWhileTyping != typed.left(seenWhileTyping.size()))
+                break;
+        }
+        if (leaveField) {
+            QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(size, &leave);
+            seenOnLeaving = size->text();
+        }
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    d.form.Button10Click();
+    QCOMPARE(seenWhileTyping, typed);
+    if (leaveField)
+        QCOMPARE(seenOnLeaving, QString::number(stored));
+    QCOMPARE(d.messages.shown.size(), stored > 16 ? 1 : 0);
+    if (stored > 16)
+        QVERIFY(d.messages.shown.first().text.contains(kSizeWarning));
+    QCOMPARE(d.child<QLabel>("MINTASZOVL")->font().pointSize(), stored);
+    d.form.Button1Click();
+    QCOMPARE(d.settings.FontSize, stored);
+}
+
+void TestOptForm::fontSizeListStopsAtLargest()
+{
+    QList<QString> steps;
+    whileFontDialogIsUp([&](QDialog* dialog) {
+        QLineEdit* size = sizeField(dialog, 26);
+        QVERIFY(size);
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(size, Qt::Key_Down);
+            steps.append(size->text());
+        }
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    QFont chosen;
+    QtFontChooser chooser;
+    QVERIFY(chooser.choose(QFont(QStringLiteral("DejaVu Sans"), 26), &chosen, nullptr));
+    QCOMPARE(steps,
+             (QList<QString>{QStringLiteral("28"), QStringLiteral("30"), QStringLiteral("30")}));
+    QCOMPARE(chosen.pointSize(), 30);
+}
+
+// Family and size are the only choices: no style list, no effects.
+void TestOptForm::fontDialogOffersNoStyle()
+{
+    int checkBoxes = -1;
+    int choices = -1;
+    whileFontDialogIsUp([&](QDialog* dialog) {
+        checkBoxes = int(dialog->findChildren<QCheckBox*>().size());
+        choices = 0;
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->window() != dialog)
+                continue;
+            if (qobject_cast<QComboBox*>(w) ||
+                (qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QComboBox*>(w->parent())))
+                ++choices;
+        }
+    });
+    QFont chosen;
+    QtFontChooser chooser;
+    QVERIFY(!chooser.choose(QFont(QStringLiteral("DejaVu Sans"), 9), &chosen, nullptr));
+    QCOMPARE(checkBoxes, 0);
+    QCOMPARE(choices, 2);
 }
 
 void TestOptForm::advancedPanelSlidesIn()
