@@ -72,6 +72,7 @@ public:
             switch (call.op) {
             case RecordingPrintSystem::Op::Font:
             case RecordingPrintSystem::Op::Text:
+            case RecordingPrintSystem::Op::Line:
             case RecordingPrintSystem::Op::NewPage:
                 m_job.calls.append(call);
                 break;
@@ -134,8 +135,7 @@ PreviewJob PreviewOfTestPage(const TFormPrinter& printer, const TestPageOptions&
     p.FineShift = options.FineShift;
     recorder.startJob();
     if (p.BeginJob()) {
-        DrawForm(p, TestPagePlacement(options),
-                 TestPageValues(options, settings.MegbOrszkodeltolas));
+        DrawTestPage(p, options, settings.MegbOrszkodeltolas);
         p.EndJob();
     }
     return recorder.job({{TestPagePlacement(options)}});
@@ -157,6 +157,11 @@ bool PaintPreview(const PreviewJob& job, QPrinter& printer)
     const double mmPerPixelY = double(job.metrics.VertSizeMm) / qMax(1, job.metrics.PageHeightPx);
     QPen boxPen(QColor(190, 190, 190));
     boxPen.setWidthF(0.2 * devicePerMm);
+    // The drawn lines (the calibration grid) as the print draws them: black, a tenth of a mm.
+    const QPen linePen(Qt::black, 0.1 * devicePerMm);
+    auto devicePoint = [&](int x, int y) {
+        return QPointF(x * mmPerPixelX * devicePerMm, y * mmPerPixelY * devicePerMm);
+    };
 
     auto paintBoxes = [&](int page) {
         if (page >= job.pageCount())
@@ -185,10 +190,13 @@ bool PaintPreview(const PreviewJob& job, QPrinter& printer)
             painter.setFont(PrintFont(fontName, fontSize));
             break;
         case RecordingPrintSystem::Op::Text:
-            DrawTextTopLeft(
-                painter,
-                QPointF(call.x * mmPerPixelX * devicePerMm, call.y * mmPerPixelY * devicePerMm),
-                call.text);
+            DrawTextTopLeft(painter, devicePoint(call.x, call.y), call.text);
+            break;
+        case RecordingPrintSystem::Op::Line:
+            painter.save();
+            painter.setPen(linePen);
+            painter.drawLine(devicePoint(call.x, call.y), devicePoint(call.x2, call.y2));
+            painter.restore();
             break;
         case RecordingPrintSystem::Op::NewPage:
             printer.newPage();

@@ -17,7 +17,7 @@ struct TestPageOptions;
 struct TOrderRecord;
 
 // A print job as it would reach the print system, kept for showing before it is printed: the
-// calls the drawing made (fonts, texts at device pixels, new pages) on a device of the
+// calls the drawing made (fonts, texts and lines at device pixels, new pages) on a device of the
 // printer's metrics, and the forms on each sheet, whose boxes are drawn behind the text.
 struct PreviewJob {
     PrintMetrics metrics;
@@ -39,8 +39,9 @@ PreviewJob PreviewOfTestPage(const TFormPrinter& printer, const TestPageOptions&
                              const Settings& settings);
 
 // Paints the job onto a printer (the preview's or a PDF file's), one page per sheet: the
-// paper of the job's form type, the form's boxes in light grey and the text over them. False
-// when the printer cannot be painted on.
+// paper of the job's form type, the form's boxes in light grey and the text and lines (the
+// calibration grid) over them, as the print draws them. False when the printer cannot be
+// painted on.
 bool PaintPreview(const PreviewJob& job, QPrinter& printer);
 // The preview as a PDF file; false with the reason when the file cannot be written.
 bool WritePreviewPdf(const PreviewJob& job, const QString& file, QString* errorText = nullptr);

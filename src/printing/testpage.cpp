@@ -97,6 +97,14 @@ void DrawCalibrationGrid(TFormPrinter& printer, const FormPlacement& placement)
     }
 }
 
+void DrawTestPage(TFormPrinter& printer, const TestPageOptions& options, bool payerCountryShift)
+{
+    const FormPlacement placement = TestPagePlacement(options);
+    DrawForm(printer, placement, TestPageValues(options, payerCountryShift));
+    if (options.Grid)
+        DrawCalibrationGrid(printer, placement);
+}
+
 bool PrintTestPage(TFormPrinter& printer, const TestPageOptions& options, const Settings& settings,
                    QString* errorText)
 {
@@ -113,10 +121,7 @@ bool PrintTestPage(TFormPrinter& printer, const TestPageOptions& options, const 
 
     bool printed = printer.BeginJob();
     if (printed) {
-        const FormPlacement placement = TestPagePlacement(options);
-        DrawForm(printer, placement, TestPageValues(options, settings.MegbOrszkodeltolas));
-        if (options.Grid)
-            DrawCalibrationGrid(printer, placement);
+        DrawTestPage(printer, options, settings.MegbOrszkodeltolas);
         if (printer.hasError()) {
             printer.AbortJob();
             printed = false;

@@ -36,6 +36,10 @@ FormPlacement TestPagePlacement(const TestPageOptions& options);
 // The font size in force before is in force again afterwards.
 void DrawCalibrationGrid(TFormPrinter& printer, const FormPlacement& placement);
 
+// The test page itself: the sample at the positions of the chosen form type and, with Grid, the
+// calibration grid over it. The print and its preview both draw it here, so they cannot differ.
+void DrawTestPage(TFormPrinter& printer, const TestPageOptions& options, bool payerCountryShift);
+
 // Prints the test page on the chosen printer with the chosen font, form type and shifts, then
 // gives the form printer back its font, printer and fine shift (LaserForm keeps the test
 // page's type until the next form-type choice). With Grid the calibration grid is printed over

@@ -1,7 +1,9 @@
 #pragma once
 
-// The words of a PDF file with their boxes, as poppler's pdftotext -bbox reads them back.
+// The words of a PDF file with their boxes, as poppler's pdftotext -bbox reads them back, and its
+// first page as pdftoppm draws it.
 
+#include <QImage>
 #include <QList>
 #include <QProcess>
 #include <QStandardPaths>
@@ -53,4 +55,24 @@ inline QList<PdfPage> readPdfWords(const QString& pdfFile)
         }
     }
     return pages;
+}
+
+inline QString pdftoppmProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+}
+
+// The first page in shades of grey at dpi, without smoothing so that a thin line stays a line of
+// black pixels. Null when pdftoppm fails.
+inline QImage readPdfFirstPage(const QString& pdfFile, int dpi)
+{
+    QProcess process;
+    process.start(pdftoppmProgram(),
+                  {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
+                   QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
+                   QStringLiteral("no"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
+                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdfFile});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QImage::fromData(process.readAllStandardOutput(), "PGM");
 }

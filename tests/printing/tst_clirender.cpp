@@ -2,12 +2,16 @@
 // recording device (JSON lines) or into a PDF file.
 
 #include "pdfwords.h"
+#include "platform/recordingprintsystem.h"
 #include "tempprogramfolder.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,6 +58,39 @@ struct Result {
         return names;
     }
 };
+
+// The black lines that run over all of an area of the page (from its top left corner),
+// each way: a run of neighbouring rows (or columns) counts once, as a thin line may fall on two.
+// The form's boxes, side by side, still leave gaps.
+struct LongLines {
+    int across = 0;
+    int down = 0;
+};
+
+LongLines longLinesOf(const QImage& page, const QSize& area)
+{
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    auto count = [](int lines, int length, auto dark) {
+        int found = 0;
+        bool previous = false;
+        for (int i = 0; i < lines; ++i) {
+            int black = 0;
+            for (int j = 0; j < length; ++j)
+                black += dark(i, j) ? 1 : 0;
+            const bool line = black * 100 >= length * 99;
+            found += line && !previous ? 1 : 0;
+            previous = line;
+        }
+        return found;
+    };
+    auto darkAt = [&grey](int x, int y) { return qGray(grey.pixel(x, y)) < 128; };
+    const int width = qMin(area.width(), grey.width());
+    const int height = qMin(area.height(), grey.height());
+    LongLines lines;
+    lines.across = count(height, width, [&](int row, int x) { return darkAt(x, row); });
+    lines.down = count(width, height, [&](int column, int y) { return darkAt(column, y); });
+    return lines;
+}
 
 } // namespace
 
@@ -352,11 +389,15 @@ void TestCliRender::previewPdf_data()
     QTest::addColumn<int>("pages");
     QTest::addColumn<int>("widthPt"); // A4 for the laser forms, German fanfold for the matrix
     QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("grid"); // the calibration grid over the first page
 
-    QTest::newRow("order") << QStringList() << sampleOrder << 1 << 595 << "OTP";
-    QTest::newRow("batch") << QStringList{"--batch"} << batchOfFive() << 2 << 612 << "Bank";
+    QTest::newRow("order") << QStringList() << sampleOrder << 1 << 595 << "OTP" << false;
+    QTest::newRow("batch") << QStringList{"--batch"} << batchOfFive() << 2 << 612 << "Bank"
+                           << false;
     QTest::newRow("test page") << QStringList{"--test-page", "2"} << QByteArray() << 1 << 595
-                               << "Tesztlap";
+                               << "Tesztlap" << false;
+    QTest::newRow("test page with grid") << QStringList{"--test-page", "2", "--grid"}
+                                         << QByteArray() << 1 << 595 << "Tesztlap" << true;
 }
 
 void TestCliRender::previewPdf()
@@ -366,8 +407,9 @@ void TestCliRender::previewPdf()
     QFETCH(int, pages);
     QFETCH(int, widthPt);
     QFETCH(QString, word);
-    if (pdftotextProgram().isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QFETCH(bool, grid);
+    if (pdftotextProgram().isEmpty() || pdftoppmProgram().isEmpty())
+        QSKIP("pdftotext or pdftoppm (poppler-utils) is not installed");
     TempProgramFolder folder;
     const QString pdf = folder.path(QStringLiteral("preview.pdf"));
     const Result r = run(args + QStringList{"--preview-pdf", pdf}, input);
@@ -380,6 +422,39 @@ void TestCliRender::previewPdf()
     for (const PdfWord& w : read.first().words)
         found = found || w.text == word;
     QVERIFY(found);
+
+    // The grid over the recording device's area, as the print draws it: a number every 10 mm
+    // along the top and the left edge, a line every 5 mm each way.
+    const PrintMetrics area = RecordingPrintSystem::defaultMetrics();
+    QList<int> topNumbers;
+    QList<int> leftNumbers;
+    for (const PdfWord& w : read.first().words) {
+        bool number = false;
+        const int value = w.text.toInt(&number);
+        // A grid number stands at the distance it names, on the edge.
+        if (number && w.yMm < 1 && qAbs(w.xMm - value) < 1)
+            topNumbers.append(value);
+        else if (number && w.xMm < 1 && qAbs(w.yMm - value) < 1)
+            leftNumbers.append(value);
+    }
+    std::sort(topNumbers.begin(), topNumbers.end());
+    std::sort(leftNumbers.begin(), leftNumbers.end());
+    QList<int> wantedTop;
+    QList<int> wantedLeft;
+    for (int mm = 10; grid && mm <= area.HorzSizeMm; mm += 10)
+        wantedTop.append(mm);
+    for (int mm = 10; grid && mm <= area.VertSizeMm; mm += 10)
+        wantedLeft.append(mm);
+    QCOMPARE(topNumbers, wantedTop);
+    QCOMPARE(leftNumbers, wantedLeft);
+
+    constexpr int dpi = 50;
+    const QImage page = readPdfFirstPage(pdf, dpi);
+    QVERIFY(!page.isNull());
+    const LongLines lines = longLinesOf(page, QSize(qCeil(area.HorzSizeMm * dpi / 25.4) + 1,
+                                                    qCeil(area.VertSizeMm * dpi / 25.4) + 1));
+    QCOMPARE(lines.across, grid ? area.VertSizeMm / 5 + 1 : 0);
+    QCOMPARE(lines.down, grid ? area.HorzSizeMm / 5 + 1 : 0);
 }
 
 void TestCliRender::failures_data()
