@@ -2,6 +2,7 @@
 
 #include "platform/regularfile.h"
 #include "platform/safefile.h"
+#include "platform/systemreason.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,10 +41,10 @@ bool copyDataFile(const QString& source, const QString& target, bool overwrite, 
                         .arg(QDir::toNativeSeparators(source)));
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("a forrásállomány nem olvasható: %1").arg(in.errorString()));
+        return fail(QStringLiteral("a forrásállomány nem olvasható: %1").arg(fileErrorReason(in)));
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("a forrásállomány nem olvasható: %1").arg(in.errorString()));
+        return fail(QStringLiteral("a forrásállomány nem olvasható: %1").arg(fileErrorReason(in)));
     QString error;
     if (!writeFileSafely(target, bytes, &error))
         return fail(QStringLiteral("a célállomány nem írható: %1").arg(error));

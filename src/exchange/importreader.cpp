@@ -3,6 +3,7 @@
 #include "platform/cp1250.h"
 #include "platform/largepages.h"
 #include "platform/regularfile.h"
+#include "platform/systemreason.h"
 
 #include <QFile>
 #include <QVarLengthArray>
@@ -177,7 +178,7 @@ bool ImpDSet::open()
     }
     if (!file.open(QIODevice::ReadOnly)) {
         m_error = QStringLiteral("Az állomány nem nyitható meg: %1\r%2")
-                      .arg(m_fileName, file.errorString());
+                      .arg(m_fileName, fileErrorReason(file));
         return false;
     }
     if (file.size() > MaxFileSize) {
@@ -195,7 +196,7 @@ bool ImpDSet::open()
         const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             m_error = QStringLiteral("Az állomány nem olvasható: %1\r%2")
-                          .arg(m_fileName, file.errorString());
+                          .arg(m_fileName, fileErrorReason(file));
             return false;
         }
         if (n == 0)

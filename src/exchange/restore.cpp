@@ -1,6 +1,7 @@
 #include "exchange/restore.h"
 
 #include "platform/safefile.h"
+#include "platform/systemreason.h"
 #include "settings/inifile.h"
 #include "store/table.h"
 #include "store/tabledefs.h"
@@ -141,7 +142,7 @@ bool unmarkRestore(const Paths& paths, QString* errorText)
         return true;
     if (errorText)
         *errorText = QStringLiteral("A visszaállítás jelzőállománya (%1) nem törölhető: %2")
-                         .arg(native(marker.fileName()), marker.errorString());
+                         .arg(native(marker.fileName()), fileErrorReason(marker));
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "legacy/v3takeover.h"
 
 #include "platform/safefile.h"
+#include "platform/systemreason.h"
 #include "settings/inifile.h"
 #include "store/dm.h"
 
@@ -50,12 +51,12 @@ std::optional<QByteArray> readWhole(const QString& path, QString* reason)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *reason = file.errorString();
+        *reason = fileErrorReason(file);
         return std::nullopt;
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        *reason = file.errorString();
+        *reason = fileErrorReason(file);
         return std::nullopt;
     }
     return bytes;
@@ -603,7 +604,7 @@ bool V3TakeOver::deleteOldOrderFile(QString* errorText)
             QStringLiteral("nincs róla egyező biztonsági másolat (%1)").arg(native(ordersCopy())));
     QFile file(m_paths.V3OrderFile);
     if (!file.remove())
-        return failed(file.errorString());
+        return failed(fileErrorReason(file));
     return true;
 }
 
@@ -613,7 +614,7 @@ bool V3TakeOver::removeMarker(QString* errorText)
     if (!marker.exists() || marker.remove())
         return true;
     return fail(errorText, QStringLiteral("A jelzőállomány (%1) nem törölhető: %2")
-                               .arg(native(marker.fileName()), marker.errorString()));
+                               .arg(native(marker.fileName()), fileErrorReason(marker)));
 }
 
 bool V3TakeOver::undo(bool savedOrders, bool savedParties, QString* errorText)

@@ -1,4 +1,5 @@
 #include "platform/safefile.h"
+#include "platform/systemreason.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,7 +40,7 @@ bool writeFileSafely(const QString& path, const QByteArray& data, QString* error
     // does not report that it failed (a full disk), and would rename a cut file over the old.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (errorText)
-            *errorText = file.errorString();
+            *errorText = fileErrorReason(file);
         return false;
     }
     // A short write (the disk filled up on the way) is tried again for the rest, so that the
@@ -48,7 +49,7 @@ bool writeFileSafely(const QString& path, const QByteArray& data, QString* error
         const qint64 n = file.write(data.constData() + written, data.size() - written);
         if (n <= 0) {
             if (errorText)
-                *errorText = file.errorString();
+                *errorText = fileErrorReason(file);
             file.cancelWriting();
             return false;
         }
@@ -56,7 +57,7 @@ bool writeFileSafely(const QString& path, const QByteArray& data, QString* error
     }
     if (!file.commit()) {
         if (errorText)
-            *errorText = file.errorString();
+            *errorText = fileErrorReason(file);
         return false;
     }
     syncFolderOf(path);

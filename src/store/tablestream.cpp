@@ -4,6 +4,7 @@
 #include "platform/largepages.h"
 #include "platform/regularfile.h"
 #include "platform/safefile.h"
+#include "platform/systemreason.h"
 #include "store/table.h"
 #include "store/table_p.h"
 
@@ -889,7 +890,7 @@ bool readWholeFile(QFile& file, QByteArray* bytes, QString* error)
         bytes->append(piece, qsizetype(got));
     }
     if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
+        *error = fileErrorReason(file);
         return false;
     }
     if (bytes->size() > MaxFileSize) {
@@ -919,7 +920,7 @@ bool loadFile(MemTable& table, const QString& path, QString* errorText, int* rev
         if (readWholeFile(file, &bytes, &error))
             ok = readOwned(table, std::move(bytes), &error, revision);
     } else {
-        error = file.errorString();
+        error = fileErrorReason(file);
     }
     if (ok)
         return true;

@@ -5,6 +5,8 @@
 
 #include "platform/folderlock.h"
 #include "platform/safefile.h"
+#include "platform/systemreason.h"
+#include "writelimits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 class TestPaths : public QObject {
@@ -28,6 +31,10 @@ private Q_SLOTS:
     void installedOrPortable();
     void defaultListsCopiedOnceNeverOverwritten();
     void saveLeftoversRemoved();
+    void systemReasonsInHungarian_data();
+    void systemReasonsInHungarian();
+    void failedSaveTellsHungarianReason_data();
+    void failedSaveTellsHungarianReason();
     void userDataPrivateWhenInstalled_data();
     void userDataPrivateWhenInstalled();
     void helpPagesReachedFromContents();
@@ -280,6 +287,83 @@ void TestPaths::saveLeftoversRemoved()
         QVERIFY2(!QFile::exists(folder.path(file)), qPrintable(file));
     for (const QString& file : kept)
         QVERIFY2(QFile::exists(folder.path(file)), qPrintable(file));
+}
+
+void TestPaths::systemReasonsInHungarian_data()
+{
+    QTest::addColumn<int>("errnoValue");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no space") << int(ENOSPC) << QStringLiteral("Nincs több hely az eszközön.");
+    QTest::newRow("read-only") << int(EROFS)
+                               << QStringLiteral("Az állományrendszer csak olvasható.");
+    QTest::newRow("no access") << int(EACCES) << QStringLiteral("Nincs jogosultság.");
+    QTest::newRow("not permitted") << int(EPERM) << QStringLiteral("Nincs jogosultság.");
+    QTest::newRow("not found") << int(ENOENT)
+                               << QStringLiteral("Nincs ilyen állomány vagy könyvtár.");
+    QTest::newRow("not a folder") << int(ENOTDIR) << QStringLiteral("Nem könyvtár.");
+    QTest::newRow("is a folder") << int(EISDIR) << QStringLiteral("Ez egy könyvtár.");
+    QTest::newRow("too large") << int(EFBIG) << QStringLiteral("A fájl túl nagy.");
+    QTest::newRow("quota") << int(EDQUOT) << QStringLiteral("Elfogyott a lemezkvóta.");
+    QTest::newRow("input/output") << int(EIO) << QStringLiteral("Bemeneti/kimeneti hiba.");
+    // A reason the table does not know keeps the system's text.
+    QTest::newRow("other") << int(EXDEV) << qt_error_string(EXDEV);
+}
+
+void TestPaths::systemReasonsInHungarian()
+{
+    QFETCH(int, errnoValue);
+    QFETCH(QString, text);
+    QCOMPARE(systemReasonText(errnoValue), text);
+    // Qt's file errors carry the system's text, alone or inside a sentence of their own.
+    const QString system = qt_error_string(errnoValue);
+    QCOMPARE(hungarianSystemReason(system), text);
+    const QString sentence = QStringLiteral("Cannot open %1: %2").arg("/x/y", system);
+    const QString expected =
+        QStringLiteral("Cannot open /x/y: %1").arg(errnoValue == EXDEV ? text : text.chopped(1));
+    QCOMPARE(hungarianSystemReason(sentence), expected);
+}
+
+void TestPaths::failedSaveTellsHungarianReason_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("beyond the file-size limit") << "limit" << QStringLiteral("A fájl túl nagy.");
+    QTest::newRow("on a full device") << "full" << QStringLiteral("Nincs több hely az eszközön.");
+    QTest::newRow("folder is a regular file") << "notdir" << QStringLiteral("Nem könyvtár.");
+    QTest::newRow("missing folder")
+        << "missing" << QStringLiteral("Nincs ilyen állomány vagy könyvtár.");
+}
+
+void TestPaths::failedSaveTellsHungarianReason()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray data(64 * 1024, 'x');
+    std::optional<FileSizeLimit> limit;
+    std::optional<SmallTmpfs> disk;
+    QString path = dir.filePath("MEGBIZAS.DB");
+    if (how == "limit") {
+        limit.emplace(1000);
+        QVERIFY(limit->isActive());
+    } else if (how == "full") {
+        disk.emplace();
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->skipReason()));
+        QVERIFY(disk->fill());
+        path = disk->path() + "MEGBIZAS.DB";
+    } else if (how == "notdir") {
+        QFile plain(dir.filePath("DB"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        path = dir.filePath("DB/MEGBIZAS.DB");
+    } else {
+        path = dir.filePath("NINCS/MEGBIZAS.DB");
+    }
+    QString errorText;
+    QVERIFY(!writeFileSafely(path, data, &errorText));
+    QVERIFY2(errorText.contains(reason), qPrintable(errorText));
 }
 
 void TestPaths::userDataPrivateWhenInstalled_data()

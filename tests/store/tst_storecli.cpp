@@ -410,7 +410,7 @@ void TestStoreCli::fullDeviceFailsAndKeepsFile()
     QVERIFY2(!r.err.trimmed().isEmpty(), "no error text");
     // Beyond the limit the write fails with the system's reason; the command lives to say it.
     if (!tmpfs)
-        QVERIFY2(r.err.contains("File too large"), r.err.constData());
+        QVERIFY2(r.err.contains("A fájl túl nagy."), r.err.constData());
     QVERIFY(r.out.isEmpty());
     QCOMPARE(readFile(), before);
 }
@@ -420,7 +420,7 @@ void TestStoreCli::failedOutputIsReported_data()
     QTest::addColumn<QStringList>("args"); // @ the order table, % the settings file
     QTest::addColumn<bool>("sizeLimit");   // output into a file under a file-size limit
     QTest::addColumn<QByteArray>("reason");
-    const QByteArray full = "No space left on device";
+    const QByteArray full = "Nincs több hely az eszközön.";
     const QList<std::pair<const char*, QStringList>> commands = {
         {"list", {"list", "@"}},
         {"dump", {"dump", "@"}},
@@ -432,9 +432,9 @@ void TestStoreCli::failedOutputIsReported_data()
     for (const auto& [name, args] : commands)
         QTest::addRow("%s into a full device", name) << args << false << full;
     QTest::addRow("dump beyond the file-size limit")
-        << QStringList{"dump", "@"} << true << QByteArray("File too large");
+        << QStringList{"dump", "@"} << true << QByteArray("A fájl túl nagy.");
     QTest::addRow("list beyond the file-size limit")
-        << QStringList{"list", "@"} << true << QByteArray("File too large");
+        << QStringList{"list", "@"} << true << QByteArray("A fájl túl nagy.");
 }
 
 void TestStoreCli::failedOutputIsReported()

@@ -7,6 +7,7 @@
 #include "platform/folderlock.h"
 #include "platform/paths.h"
 #include "platform/safefile.h"
+#include "platform/systemreason.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,7 +133,7 @@ QString& outputFailure()
 void noteOutputFailure(int error)
 {
     if (outputFailure().isEmpty())
-        outputFailure() = qt_error_string(error);
+        outputFailure() = systemReasonText(error);
 }
 
 // Everything written must have reached standard output, the last buffered bytes included:
