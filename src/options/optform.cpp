@@ -295,8 +295,9 @@ QWidget* TOptForm::buildPrintingPage()
     m_bufferResetCB->setObjectName(QStringLiteral("BufferRESETCB"));
     grid->addWidget(m_bufferResetCB, row++, 0, 1, 2);
 
+    // Two lines: in one the caption is wider than the column beside the advanced panel.
     m_nyomtKepCB = new QCheckBox(
-        QStringLiteral("Nyomtatás előtt nyomtatási kép (a nyomtatvány rajzával)"), left);
+        QStringLiteral("Nyomtatás előtt nyomtatási kép\n(a nyomtatvány rajzával)"), left);
     m_nyomtKepCB->setObjectName(QStringLiteral("NyomtatasElotiNezetCB"));
     grid->addWidget(m_nyomtKepCB, row++, 0, 1, 2);
 
@@ -406,8 +407,9 @@ void TOptForm::FormActivate()
     m_printer.ReadPrinters();
     m_nyomtatokCB->clear();
     if (m_printer.Printers.isEmpty()) {
+        // Shown chosen, so that the field says why nothing can be printed.
         m_nyomtatokCB->addItem(noPrinterText());
-        m_nyomtatokCB->setCurrentIndex(-1);
+        m_nyomtatokCB->setCurrentIndex(0);
     } else {
         m_nyomtatokCB->addItems(m_printer.Printers);
         m_nyomtatokCB->setCurrentIndex(m_printer.IndexOfPrinter(m_settings.DefaultPrinter));

@@ -216,8 +216,6 @@ void TestOptForm::storedPrinter_data()
     QTest::newRow("installed") << two << QStringLiteral("Tűs") << 1 << QStringLiteral("Tűs");
     QTest::newRow("no longer installed") << two << QStringLiteral("Régi") << -1 << QString();
     QTest::newRow("none stored") << two << QString() << -1 << QString();
-    QTest::newRow("none installed, nothing selected")
-        << QStringList() << QStringLiteral("Régi") << -1 << QString();
 }
 
 void TestOptForm::storedPrinter()
@@ -253,7 +251,7 @@ void TestOptForm::placeholderQuestion()
     QVERIFY(QTest::qWaitForWindowActive(&d.form));
     d.form.open(0);
     QCOMPARE(d.printers()->itemText(0), TOptForm::noPrinterText());
-    d.printers()->setCurrentIndex(0);
+    QCOMPARE(d.printers()->currentIndex(), 0); // shown chosen at opening
     d.slider("RelShiftX")->setValue(5);
     d.messages.expect(kPrinterQuestion, yes ? Messages::Yes : Messages::No);
     d.form.Button1Click();
@@ -530,13 +528,19 @@ void TestOptForm::testPageThroughPreview()
 
 void TestOptForm::testPageNeedsAPrinter()
 {
+    // No printer installed: the placeholder shows chosen, and one message says so.
     Dialog d{QStringList()};
+    d.settings.DefaultPrinter = QStringLiteral("Régi");
     d.form.open(1);
-    d.printers()->setCurrentIndex(0);
+    QCOMPARE(d.printers()->currentText(), TOptForm::noPrinterText());
     d.form.Button9Click();
     QCOMPARE(d.messages.shown.size(), 1);
-    QVERIFY(d.messages.shown.first().text.contains(
-        QStringLiteral("Feltétlenül jelöljön ki egy nyomtatót!")));
+    QCOMPARE(d.messages.shown.first().caption, QStringLiteral("Hiba"));
+    QCOMPARE(d.messages.shown.first().icon, Messages::Icon::Error);
+    QCOMPARE(d.messages.shown.first().text,
+             QStringLiteral("Nem adott meg nyomtatót, vagy a megadott nyomtató nem használható\r"
+                            "Feltétlenül jelöljön ki egy nyomtatót! \rMíg nem ad meg jó "
+                            "nyomtatót, addíg a program nem tud nyomtatni."));
     QVERIFY(d.system.callsOf(Op::Begin).isEmpty());
 }
 
