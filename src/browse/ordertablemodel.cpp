@@ -7,14 +7,15 @@
 const std::array<OrderTableModel::Column, OrderTableModel::ColumnCount>& OrderTableModel::columns()
 {
     static const std::array<Column, ColumnCount> list = {{
-        {"Sorszám", "ID", 0},
-        {"Dátum", "MegbizKelt", 68},
-        {"Fizető fél neve", "Atut_Nev", 100},
-        {"Kedvezményezett", "Jogos_nev", 130},
-        {"Kedvezményezett számlaszám", "Jogos_SzlaSz", 174},
-        {"ÖSSZEG", "OSSZEG", 83},
-        {"Értéknap", "ErtekNap", 73},
-        {"Nyomt.", "NyomtPld", 40},
+        {"Sorszám", "ID", 0, Fit::Whole, ""},
+        {"Dátum", "MegbizKelt", 68, Fit::Whole, "0000.00.00"},
+        {"Fizető fél neve", "Atut_Nev", 100, Fit::Name, ""},
+        {"Kedvezményezett", "Jogos_nev", 130, Fit::Name, ""},
+        {"Kedvezményezett számlaszám", "Jogos_SzlaSz", 174, Fit::Account,
+         "000000000000000000000000"},
+        {"ÖSSZEG", "OSSZEG", 83, Fit::Whole, "000000000000"},
+        {"Értéknap", "ErtekNap", 73, Fit::Whole, "0000.00.00"},
+        {"Nyomt.", "NyomtPld", 40, Fit::Whole, ""},
     }};
     return list;
 }
@@ -47,16 +48,18 @@ QVariant OrderTableModel::data(const QModelIndex& index, int role) const
         const int printed = v.isValid() ? v.toInt() : 0;
         return printed == 0 ? Qt::Unchecked : printed == 1 ? Qt::Checked : Qt::PartiallyChecked;
     }
-    if (role != Qt::DisplayRole)
-        return {};
-    return m_table.valueAt(index.row(), m_fieldIndex[size_t(column)]);
+    // A name or an account number may be elided in its cell; its tip shows it whole.
+    if (role == Qt::DisplayRole ||
+        (role == Qt::ToolTipRole && columns()[size_t(column)].fit != Fit::Whole))
+        return m_table.valueAt(index.row(), m_fieldIndex[size_t(column)]);
+    return {};
 }
 
 QVariant OrderTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return {};
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return QString::fromUtf8(columns()[size_t(section)].heading);
     if (role == Qt::BackgroundRole && section == m_marked)
         return QColor(Qt::yellow);

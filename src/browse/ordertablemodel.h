@@ -13,10 +13,18 @@ class OrderTableModel final : public QAbstractTableModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OrderTableModel)
 public:
+    // How a column meets a list too narrow for every text.
+    enum class Fit {
+        Whole,   // always shows its heading and its longest value whole
+        Account, // whole where the names keep their room; otherwise as wide as a 16-digit number
+        Name,    // takes the room the others leave; long names end in "…"
+    };
     struct Column {
         const char* heading;
         const char* field;
-        int width; // 0: hidden
+        int width;           // design width in pixels; 0: hidden
+        Fit fit;
+        const char* longest; // the widest value the column can hold (Whole and Account)
     };
     static constexpr int ColumnCount = 8;
     static const std::array<Column, ColumnCount>& columns();

@@ -66,12 +66,14 @@ protected:
     }
 };
 
-// The list's column widths for a list of the given width: the design widths as shares of it, so
-// that the columns fill the list. The dates, the amount, the account number and "Nyomt." are
-// never narrower than their longest value and their heading; the name columns keep their
-// headings whole where the room allows it, and their long texts are elided.
+// The list's column widths for a list of the given width, filling it. The dates, the amount and
+// "Nyomt." get what their heading and longest value need. The account number is whole where
+// the names still get their design widths and headings; otherwise it narrows, down to the width
+// of a 16-digit number, and longer numbers and its heading are elided. The names share the
+// rest in the proportion of their design widths and elide long texts.
 std::array<int, OrderTableModel::ColumnCount> columnWidths(const QTableView& grid, int available)
 {
+    using Fit = OrderTableModel::Fit;
     const QHeaderView& header = *grid.horizontalHeader();
     // The width a text needs in a cell or a heading, with the style's margins.
     auto cellWidth = [&grid](const QString& text) {
@@ -85,82 +87,79 @@ std::array<int, OrderTableModel::ColumnCount> columnWidths(const QTableView& gri
         return grid.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, {}, &grid).width() +
                (grid.showGrid() ? 1 : 0) + 1;
     };
-    auto headingWidth = [&header](const QString& text) {
+    auto headingWidth = [&header](const char* text) {
         QStyleOptionHeader option;
         option.initFrom(&header);
-        option.text = text;
+        option.text = QString::fromUtf8(text);
         return header.style()
             ->sizeFromContents(QStyle::CT_HeaderSection, &option, {}, &header)
             .width();
     };
     const auto& columns = OrderTableModel::columns();
     constexpr size_t kCount = OrderTableModel::ColumnCount;
-    const size_t payee =
-        size_t(std::find_if(columns.begin(), columns.end(),
-                            [](const auto& c) {
-                                return QLatin1String(c.field) == QLatin1String("Jogos_nev");
-                            }) -
-               columns.begin());
 
-    double design = 0;
-    for (const auto& c : columns)
-        design += c.width;
     std::array<double, kCount> widths{};
-    std::array<double, kCount> needed{};
-    std::array<bool, kCount> isName{};
+    double rest = available;
+    double namesFloor = 0;  // each name at the larger of its design width and its heading
+    double namesDesign = 0;
+    size_t account = 0;
     for (size_t c = 0; c < kCount; ++c) {
-        if (columns[c].width == 0)
+        const OrderTableModel::Column& column = columns[c];
+        if (column.width == 0)
             continue;
-        const QLatin1String field(columns[c].field);
-        widths[c] = columns[c].width * available / design;
-        const int heading = headingWidth(QString::fromUtf8(columns[c].heading));
-        QString longest;
-        if (field == QLatin1String("MegbizKelt") || field == QLatin1String("ErtekNap"))
-            longest = QStringLiteral("0000.00.00");
-        else if (field == QLatin1String("Jogos_SzlaSz"))
-            longest = QString(24, QLatin1Char('0'));
-        else if (field == QLatin1String("OSSZEG"))
-            longest = QString(12, QLatin1Char('0'));
-        isName[c] = field == QLatin1String("Atut_Nev") || field == QLatin1String("Jogos_nev");
-        needed[c] = std::max(heading, longest.isEmpty() ? 0 : cellWidth(longest));
+        switch (column.fit) {
+        case Fit::Whole:
+            widths[c] = std::max(headingWidth(column.heading),
+                                 *column.longest ? cellWidth(QString::fromLatin1(column.longest))
+                                                 : 0);
+            rest -= widths[c];
+            break;
+        case Fit::Account:
+            account = c;
+            break;
+        case Fit::Name:
+            namesFloor += std::max(column.width, headingWidth(column.heading));
+            namesDesign += column.width;
+            break;
+        }
     }
-    // The columns short of their need get it from those that have more than theirs.
-    double shortfall = 0;
-    double spare = 0;
+    const QString longestAccount = QString::fromLatin1(columns[account].longest);
+    const double accountWhole =
+        std::max(headingWidth(columns[account].heading), cellWidth(longestAccount));
+    const double accountNarrowest = cellWidth(longestAccount.left(16));
+    widths[account] = std::clamp(rest - namesFloor, accountNarrowest, accountWhole);
+    rest -= widths[account];
+
+    // The names: in proportion, but a name short of its heading takes it from the other name
+    // where the other can spare it.
     for (size_t c = 0; c < kCount; ++c) {
-        if (widths[c] < needed[c]) {
-            shortfall += needed[c] - widths[c];
-            widths[c] = needed[c];
-        } else {
-            spare += widths[c] - needed[c];
+        if (columns[c].fit == Fit::Name)
+            widths[c] = std::max<double>(header.minimumSectionSize(),
+                                         rest * columns[c].width / namesDesign);
+    }
+    for (size_t c = 0; c < kCount; ++c) {
+        if (columns[c].fit != Fit::Name)
+            continue;
+        const double shortOf = headingWidth(columns[c].heading) - widths[c];
+        for (size_t other = 0; other < kCount && shortOf > 0; ++other) {
+            if (other == c || columns[other].fit != Fit::Name)
+                continue;
+            const double spare = widths[other] - headingWidth(columns[other].heading);
+            const double moved = std::min(shortOf, std::max(0.0, spare));
+            widths[other] -= moved;
+            widths[c] += moved;
         }
     }
-    if (shortfall <= spare) {
-        for (size_t c = 0; c < kCount; ++c)
-            widths[c] -= (widths[c] - needed[c]) * shortfall / spare;
-    } else {
-        // Too narrow for every heading: the values keep their room, the names share the rest
-        // (never less than the narrowest column the heading allows).
-        double rest = available;
-        double namesDesign = 0;
-        for (size_t c = 0; c < kCount; ++c) {
-            if (isName[c])
-                namesDesign += columns[c].width;
-            else
-                rest -= widths[c];
-        }
-        for (size_t c = 0; c < kCount; ++c) {
-            if (isName[c])
-                widths[c] = std::max<double>(header.minimumSectionSize(),
-                                             rest * columns[c].width / namesDesign);
-        }
-    }
+
     // Whole pixels; what the rounding leaves goes to the beneficiary's name.
     std::array<int, kCount> result{};
     int total = 0;
+    size_t payee = 0;
     for (size_t c = 0; c < kCount; ++c) {
         result[c] = int(widths[c]);
         total += result[c];
+        if (columns[c].fit == Fit::Name)
+            payee = c;
     }
     result[payee] += std::max(0, available - total);
     return result;

@@ -216,15 +216,17 @@ void TestTallozForm::columnsFillTheList_data()
     QTest::newRow("large font") << 10;
 }
 
-// At the window's size the columns fill the list; dates, amounts, accounts and the printed
-// mark show whole, and so do the headings unless the names cannot keep theirs, which are then
-// elided.
+// At the window's size the columns fill the list. Dates, amounts and the printed mark show
+// whole with their headings; a 16-digit account number shows whole, and a longer one only
+// where the names keep their design widths; headings and texts without room end in "…", and
+// the tips of names, account numbers and headings give them whole.
 void TestTallozForm::columnsFillTheList()
 {
     QFETCH(int, pointSize);
-    Browse b({{QStringLiteral("2026.07.01"),
-               QStringLiteral("Magyar Államkincstár Központi Illetékbeszedési Osztálya"),
-               QStringLiteral("104000001234567800000000"), QStringLiteral("999999999999")},
+    const QString longName =
+        QStringLiteral("Magyar Államkincstár Központi Illetékbeszedési Osztálya");
+    const QString longAccount = QStringLiteral("104000001234567800000000");
+    Browse b({{QStringLiteral("2026.07.01"), longName, longAccount, QStringLiteral("999999999999")},
               {QStringLiteral("2026.07.22"), {}, {}, {}, 0}});
     if (pointSize > 0) {
         QFont f = b.form->font();
@@ -237,7 +239,8 @@ void TestTallozForm::columnsFillTheList()
     const QHeaderView* h = grid->horizontalHeader();
     const QFontMetrics headings(h->font());
     const int headingMargins = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-    const int names[] = {2, 3};
+    const auto& columns = OrderTableModel::columns();
+    using Fit = OrderTableModel::Fit;
     // Whether the heading draws differently from the beginning of its whole text, as a text
     // elided with "…" does and a text merely cut off does not.
     auto drawnElided = [h](int column) {
@@ -250,26 +253,53 @@ void TestTallozForm::columnsFillTheList()
         heading->resizeSection(column, width);
         return shown != whole;
     };
+    auto fits = [grid](int row, int column) {
+        const QModelIndex index = grid->model()->index(row, column);
+        return grid->sizeHintForIndex(index).width() + (grid->showGrid() ? 1 : 0) <
+               grid->horizontalHeader()->sectionSize(column);
+    };
+    bool namesAtDesignWidth = true;
+    int namesWidth = 0;
+    int namesFloor = 0; // each name at the larger of its design width and its heading
     int total = 0;
     for (int c = 1; c < OrderTableModel::ColumnCount; ++c) {
         const int width = h->sectionSize(c);
         total += width;
         const QString heading = h->model()->headerData(c, Qt::Horizontal).toString();
-        const bool isName = std::find(std::begin(names), std::end(names), c) != std::end(names);
-        const bool headingWhole = width >= headings.horizontalAdvance(heading) + headingMargins;
-        if (isName) {
-            // A name's heading without room for it ends in "…" rather than being cut off.
-            if (!headingWhole)
-                QVERIFY2(drawnElided(c), qPrintable(heading));
+        QCOMPARE(h->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString(), heading);
+        const int headingWidth = headings.horizontalAdvance(heading) + headingMargins;
+        const bool headingWhole = width >= headingWidth;
+        const Fit fit = columns[size_t(c)].fit;
+        if (fit == Fit::Whole) {
+            QVERIFY2(headingWhole, qPrintable(heading));
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                QVERIFY2(fits(r, c), qPrintable(heading + QString::number(r)));
             continue;
         }
-        QVERIFY2(headingWhole, qPrintable(heading));
-        for (int r = 0; r < grid->model()->rowCount(); ++r) {
-            const QModelIndex index = grid->model()->index(r, c);
-            QVERIFY2(grid->sizeHintForIndex(index).width() + (grid->showGrid() ? 1 : 0) < width,
-                     qPrintable(heading + QLatin1Char(' ') + index.data().toString()));
+        if (!headingWhole)
+            QVERIFY2(drawnElided(c), qPrintable(heading));
+        if (fit == Fit::Name) {
+            namesAtDesignWidth = namesAtDesignWidth && width >= columns[size_t(c)].width;
+            namesWidth += width;
+            namesFloor += std::max(columns[size_t(c)].width, headingWidth);
         }
     }
+    const int account = b.form->model().columnOf(QStringLiteral("Jogos_SzlaSz"));
+    QVERIFY2(fits(1, account), "a 16-digit account number shows whole");
+    // A long account number gives way only to names short of their design widths.
+    if (!fits(0, account))
+        QVERIFY2(namesWidth <= namesFloor + 1, qPrintable(QString::number(namesWidth)));
+    // At the platform font the window leaves the names at least their design widths.
+    if (pointSize == 0)
+        QVERIFY(namesAtDesignWidth);
+    // The long name is elided in its cell, and its tip holds it whole (as stored, cut to the
+    // field's capacity).
+    const int payee = b.form->model().columnOf(QStringLiteral("Jogos_nev"));
+    QVERIFY(!fits(0, payee));
+    QCOMPARE(grid->model()->index(0, payee).data(Qt::ToolTipRole).toString(),
+             longName.left(grid->model()->index(0, payee).data().toString().size()));
+    QVERIFY(longName.startsWith(grid->model()->index(0, payee).data().toString()));
+    QCOMPARE(grid->model()->index(0, account).data(Qt::ToolTipRole).toString(), longAccount);
     QCOMPARE(total, grid->viewport()->width());
     QCOMPARE(grid->textElideMode(), Qt::ElideRight);
 }
