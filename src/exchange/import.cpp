@@ -4,8 +4,14 @@
 #include "store/dm.h"
 
 #include <QDate>
+#include <QHash>
 #include <QVarLengthArray>
 #include <QVariant>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <span>
 
 namespace {
 
@@ -19,6 +25,12 @@ const char* const kTransferFields[] = {"MegbizKelt",  "Atut_Bankja",  "Atut_Nev"
 constexpr int kKozlHivszColumn = 9;
 
 const char* const kPartyFields[] = {"Nev", "SzlaSzam", "Bankja", "Adoszam", "SzemSzam"};
+
+// The columns that make two records of a packet type the same: for transfers the payer's name
+// and account, the beneficiary's name and account, the amount, the value date, the document
+// number and both remittance lines; for parties the name and the account.
+constexpr int kTransferKey[] = {2, 3, 4, 5, 6, 7, 8, 10, 11};
+constexpr int kPartyKey[] = {0, 1};
 
 int fail(QString* errorText, const QString& text)
 {
@@ -84,7 +96,104 @@ bool appendLine(MemTable& table, const Targets& t, const ImpDSet::RawRecord& lin
     return table.appendRow(texts, values);
 }
 
+// The comparison key of a record: each key field's UTF-8 text after its length, so that no two
+// different records give the same bytes.
+void addKeyText(QByteArray& key, QByteArrayView text)
+{
+    const auto n = quint32(text.size());
+    char length[sizeof n];
+    std::memcpy(length, &n, sizeof n);
+    key.append(length, sizeof n);
+    key.append(text.data(), text.size());
+}
+
+// Keys and what they stand for, in chunks that never move, so that the hash holds views.
+class KeyIndex {
+public:
+    explicit KeyIndex(qsizetype expected) { m_where.reserve(expected); }
+    // The value stored for key; inserts key with value when it is new and returns value then.
+    int findOrInsert(QByteArrayView key, int value)
+    {
+        const auto it = m_where.constFind(key);
+        if (it != m_where.cend())
+            return it.value();
+        m_where.insert(keep(key), value);
+        return value;
+    }
+
+private:
+    QByteArrayView keep(QByteArrayView key)
+    {
+        if (m_chunks.empty() || m_left < key.size()) {
+            const qsizetype size = std::max<qsizetype>(key.size(), 1 << 20);
+            m_chunks.push_back(std::make_unique<char[]>(size_t(size)));
+            m_left = size;
+            m_next = m_chunks.back().get();
+        }
+        char* at = m_next;
+        std::memcpy(at, key.data(), size_t(key.size()));
+        m_next += key.size();
+        m_left -= key.size();
+        return QByteArrayView(at, key.size());
+    }
+
+    QHash<QByteArrayView, int> m_where;
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    char* m_next = nullptr;
+    qsizetype m_left = 0;
+};
+
 } // namespace
+
+ImportDuplicates findImportDuplicates(const TDM& dm, const ImpDSet& set, ImportPacket packet)
+{
+    ImportDuplicates found;
+    if (!set.isOpen() || set.columns() != importColumns(packet))
+        return found;
+    found.m_marks.assign(size_t(set.recordCount()), ImportDuplicates::kNew);
+    const bool orders = packet == ImportPacket::Transfers;
+    const MemTable& table = orders ? dm.MTable : dm.Felek_MTable;
+    const Targets t = targets(table, packet, false);
+    if (!t.missing.isEmpty() || !table.isOpen())
+        return found; // the import itself says what is wrong
+    const std::span<const int> keyColumns =
+        orders ? std::span<const int>(kTransferKey) : std::span<const int>(kPartyKey);
+    const int recTipus = table.fieldIndex(QStringLiteral("RecTipus"));
+    const int kind = packet == ImportPacket::Payers ? 1 : 2;
+
+    const int rows = table.totalRowCount();
+    KeyIndex index(qsizetype(rows) + set.recordCount());
+    QByteArray key;
+    for (int r = 0; r < rows; ++r) {
+        if (!orders && table.valueAtPosition(r, recTipus).toInt() != kind)
+            continue;
+        key.clear();
+        for (int c : keyColumns)
+            addKeyText(key, table.textAtPosition(r, t.columns[c]));
+        index.findOrInsert(key, ImportDuplicates::kStored);
+    }
+
+    // Each line decoded and cut to its field exactly as appendLine() and the table store it.
+    ImpDSet::RawRecord line;
+    QByteArray scratch;
+    for (int r = 0; r < set.recordCount(); ++r) {
+        set.rawRecord(r, line);
+        key.clear();
+        for (int c : keyColumns) {
+            if (scratch.size() < 3 * line[c].size())
+                scratch.resize(3 * line[c].size());
+            const qsizetype n = windows1250ToUtf8(line[c], scratch.data());
+            const QByteArrayView text(scratch.constData(), n);
+            addKeyText(key, text.first(table.field(t.columns[c]).cutUtf8(text)));
+        }
+        const int mark = index.findOrInsert(key, r);
+        if (mark != r) {
+            found.m_marks[size_t(r)] = mark;
+            ++found.m_count;
+        }
+    }
+    return found;
+}
 
 QString importNotSavedText(const QString& reason)
 {
@@ -108,8 +217,9 @@ QVariant importBoolean(const QString& value, bool* ok)
 }
 
 int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed,
-                  QString* errorText)
+                  QString* errorText, const ImportDuplicates* skip)
 {
+    auto skipped = [skip](int r) { return skip && skip->isDuplicate(r); };
     if (!set.isOpen() || set.columns() != importColumns(packet))
         return fail(errorText, importNotReadableText());
 
@@ -118,6 +228,8 @@ int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed
     QList<QVariant> kozlHivsz(set.recordCount());
     if (packet == ImportPacket::Transfers) {
         for (int r = 0; r < set.recordCount(); ++r) {
+            if (skipped(r))
+                continue;
             set.rawRecord(r, line);
             bool ok = false;
             const QString value = decodeWindows1250(line[kKozlHivszColumn]);
@@ -138,17 +250,22 @@ int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed
         return fail(errorText, QStringLiteral("Field '%1' not found").arg(t.missing));
     // A row the table refuses or a failed save takes back every row of this import: the
     // table stays as its file holds it, and the same file imported again is imported once.
+    int appended = 0;
     auto appendAll = [&](MemTable& target) {
+        appended = 0;
         target.reserve(set.recordCount(), set.textSize());
         QByteArray scratch;
         for (int r = 0; r < set.recordCount(); ++r) {
+            if (skipped(r))
+                continue;
             set.rawRecord(r, line);
             if (!appendLine(target, t, line, kozlHivsz[r], scratch))
                 return false;
+            ++appended;
         }
         return true;
     };
     if (!(orders ? dm.AppendToOrderTable(appendAll) : dm.AppendToPartyTable(appendAll)))
         return fail(errorText, importNotSavedText(dm.errorString()));
-    return set.recordCount();
+    return appended;
 }
