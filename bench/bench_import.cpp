@@ -105,32 +105,46 @@ void BM_ImportIntoStoredOrders(benchmark::State& state)
     const bool compare = state.range(0) != 0;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("import.csv"));
-    if (!writeFile(file, importFile(kLines, kStored)))
-        state.SkipWithError("cannot write the import file");
+    // Every import saves into the table file: each run starts from a copy of the 100,000.
+    const QString stored = dir.filePath(QStringLiteral("STORED.DB"));
     Paths paths;
-    paths.OrderFile = dir.filePath(QStringLiteral("MEGBIZAS.DB"));
+    paths.OrderFile = stored;
     {
         TDM dm(paths);
-        if (!dm.CreateOrderTable() || !makeOrderTable(dm.MTable, kStored) || !dm.SaveOrderTable())
-            state.SkipWithError("cannot write the order table");
+        if (!writeFile(file, importFile(kLines, kStored)) || !dm.CreateOrderTable() ||
+            !makeOrderTable(dm.MTable, kStored) || !dm.SaveOrderTable()) {
+            state.SkipWithError("cannot write the import file or the order table");
+            return;
+        }
     }
+    paths.OrderFile = dir.filePath(QStringLiteral("MEGBIZAS.DB"));
     for (auto _ : state) {
         state.PauseTiming();
+        QFile::remove(paths.OrderFile);
+        QFile::copy(stored, paths.OrderFile);
         TDM dm(paths);
-        if (!dm.OpenOrderTable() || dm.MTable.totalRowCount() != kStored)
+        if (!dm.OpenOrderTable() || dm.MTable.totalRowCount() != kStored) {
             state.SkipWithError("cannot read the order table");
+            break;
+        }
         state.ResumeTiming();
         ImpDSet set;
         set.setFileName(file);
         set.setColumns(importColumns(ImportPacket::Transfers));
         QString error;
-        if (!set.open())
+        if (!set.open()) {
             state.SkipWithError("cannot read the import file");
+            break;
+        }
         const ImportDuplicates found =
             compare ? findImportDuplicates(dm, set, ImportPacket::Transfers) : ImportDuplicates();
-        if (found.count() != 0 || importRecords(dm, set, ImportPacket::Transfers, false, &error,
-                                                compare ? &found : nullptr) != kLines)
-            state.SkipWithError("the import failed");
+        const int imported = importRecords(dm, set, ImportPacket::Transfers, false, &error,
+                                           compare ? &found : nullptr);
+        if (imported != kLines - found.count()) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+        state.counters["skipped"] = found.count();
     }
     state.SetLabel(compare ? "with the comparison" : "without the comparison");
 }

@@ -690,10 +690,13 @@ void TestImport::failedSaveImportsNothing_data()
 {
     QTest::addColumn<bool>("cli");
     QTest::addColumn<int>("packet");
-    QTest::newRow("wizard, transfers") << false << 0;
-    QTest::newRow("wizard, payers") << false << 1;
-    QTest::newRow("zorbatin-cli, transfers") << true << 0;
-    QTest::newRow("zorbatin-cli, beneficiaries") << true << 2;
+    QTest::addColumn<bool>("skip");
+    QTest::newRow("wizard, transfers") << false << 0 << false;
+    QTest::newRow("wizard, payers") << false << 1 << false;
+    QTest::newRow("wizard, beneficiaries, skipping stored lines") << false << 2 << true;
+    QTest::newRow("zorbatin-cli, transfers") << true << 0 << false;
+    QTest::newRow("zorbatin-cli, beneficiaries") << true << 2 << false;
+    QTest::newRow("zorbatin-cli, transfers, skipping stored lines") << true << 0 << true;
 }
 
 // A save that fails (here: a file-size limit) takes back every appended row and says that
@@ -702,6 +705,7 @@ void TestImport::failedSaveImportsNothing()
 {
     QFETCH(bool, cli);
     QFETCH(int, packet);
+    QFETCH(bool, skip);
     if (cli && qEnvironmentVariable("ZORBATIN_CLI").isEmpty())
         QSKIP("zorbatin-cli not available (ZORBATIN_CLI)");
 
@@ -722,11 +726,25 @@ void TestImport::failedSaveImportsNothing()
     const QByteArray before = folder.readFile(tableName);
     static const QStringList kinds = {QStringLiteral("orders"), QStringLiteral("payers"),
                                       QStringLiteral("beneficiaries")};
-    const QStringList args = {QStringLiteral("import"), kinds[packet], table, csvPath};
+    QStringList args = {QStringLiteral("import"), kinds[packet], table, csvPath};
+    if (skip)
+        args.append(QStringLiteral("--skip-duplicates"));
+    // The wizard's own import, comparing with the stored lines and leaving them out.
+    TAdatImportForm wizard(p.messages, p.desktop, *p.files);
+    wizard.setStore(&p.app.dm);
     auto importFile = [&] {
         if (cli)
             return runCli(args);
         p.messages.shown.clear();
+        if (skip) {
+            wizard.FormActivate();
+            wizard.ComboBox1()->setCurrentIndex(packet);
+            wizard.setFileName(csvPath);
+            CliRun r;
+            r.exitCode = importFromWizard(p.app.dm, wizard, p.messages) == lines ? 0 : 1;
+            r.err = p.messages.shown.value(0).text.toUtf8();
+            return r;
+        }
         p.answerWizard(packet, csvPath, false);
         p.form->Adatbzisinportlsa1Click();
         CliRun r;
