@@ -712,9 +712,13 @@ void TestImport::failedSaveImportsNothing()
     TempProgramFolder folder;
     constexpr int lines = 300;
     QByteArray csv;
-    for (int i = 0; i < lines; ++i)
-        csv += "Kovács " + QByteArray::number(i) + "\t117730161111110" + QByteArray::number(i) +
-               "\r\n";
+    // Every line another name and account in the first four columns: no two are the same
+    // transfer, payer or beneficiary.
+    for (int i = 0; i < lines; ++i) {
+        const QByteArray party =
+            "Kovács " + QByteArray::number(i) + "\t117730161111110" + QByteArray::number(i);
+        csv += party + '\t' + party + "\r\n";
+    }
     QVERIFY(folder.writeFile(QStringLiteral("a.csv"), csv));
     const QString csvPath = folder.path(QStringLiteral("a.csv"));
     Program p(folder.paths());
