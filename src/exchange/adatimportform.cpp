@@ -300,12 +300,10 @@ int importFromWizard(TDM& dm, const TAdatImportForm& wizard, Messages& messages)
         return -1;
     }
     const auto packet = ImportPacket(wizard.packetIndex());
-    // Found again against the tables as they are now, which is what the preview showed.
-    const ImportDuplicates duplicates =
-        wizard.skipDuplicates() ? findImportDuplicates(dm, set, packet) : ImportDuplicates();
+    // The lines the preview marked: nothing changes the tables while the wizard is open.
     QString error;
     const int lines = importRecords(dm, set, packet, wizard.printed(), &error,
-                                    wizard.skipDuplicates() ? &duplicates : nullptr);
+                                    wizard.skipDuplicates() ? &wizard.duplicates() : nullptr);
     if (lines < 0) {
         messages.error(QStringLiteral("Zorbatin - Hiba"), error);
         return -1;

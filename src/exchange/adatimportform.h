@@ -78,7 +78,8 @@ private:
     QPushButton* m_LMDButton2;
 };
 
-// Imports the open set of a wizard closed with OK into dm, leaving out the lines already stored
-// when the wizard says so, and tells the user how it went: the lines read, imported and
-// skipped, or why nothing was imported. Returns the number of lines appended, or -1.
+// Imports the open set of a wizard closed with OK into dm (the wizard's store, when it has one),
+// leaving out the lines its preview marked when its box says so, and tells the user how it
+// went: the lines read, imported and skipped, or why nothing was imported. Returns the number of
+// lines appended, or -1.
 int importFromWizard(TDM& dm, const TAdatImportForm& wizard, Messages& messages);

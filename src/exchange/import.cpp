@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <span>
 
 namespace {
@@ -107,40 +106,41 @@ void addKeyText(QByteArray& key, QByteArrayView text)
     key.append(text.data(), text.size());
 }
 
-// Keys and what they stand for, in chunks that never move, so that the hash holds views.
+// Records by the hash of their key, in one open-addressed array sized once: a record is held as
+// its hash and a reference (a stored row or a line of the file) whose key is built again only
+// when a hash matches, so that nothing is copied or allocated per record.
 class KeyIndex {
 public:
-    explicit KeyIndex(qsizetype expected) { m_where.reserve(expected); }
-    // The value stored for key; inserts key with value when it is new and returns value then.
-    int findOrInsert(QByteArrayView key, int value)
+    explicit KeyIndex(qsizetype records)
     {
-        const auto it = m_where.constFind(key);
-        if (it != m_where.cend())
-            return it.value();
-        m_where.insert(keep(key), value);
-        return value;
+        size_t size = 16;
+        while (size < size_t(records) * 2)
+            size *= 2;
+        m_slots.resize(size);
+        m_mask = size - 1;
+    }
+    // The first reference held under an equal key, or -1 when none: same(ref) tells whether the
+    // record of ref has the key whose hash is hash. Without one the key is held under ref.
+    template <typename Same> qint64 findOrInsert(size_t hash, qint64 ref, Same same)
+    {
+        for (size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            Slot& slot = m_slots[i];
+            if (slot.ref < 0) {
+                slot = {hash, ref};
+                return -1;
+            }
+            if (slot.hash == hash && same(slot.ref))
+                return slot.ref;
+        }
     }
 
 private:
-    QByteArrayView keep(QByteArrayView key)
-    {
-        if (m_chunks.empty() || m_left < key.size()) {
-            const qsizetype size = std::max<qsizetype>(key.size(), 1 << 20);
-            m_chunks.push_back(std::make_unique<char[]>(size_t(size)));
-            m_left = size;
-            m_next = m_chunks.back().get();
-        }
-        char* at = m_next;
-        std::memcpy(at, key.data(), size_t(key.size()));
-        m_next += key.size();
-        m_left -= key.size();
-        return QByteArrayView(at, key.size());
-    }
-
-    QHash<QByteArrayView, int> m_where;
-    std::vector<std::unique_ptr<char[]>> m_chunks;
-    char* m_next = nullptr;
-    qsizetype m_left = 0;
+    struct Slot {
+        size_t hash = 0;
+        qint64 ref = -1;
+    };
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
 };
 
 } // namespace
@@ -161,22 +161,17 @@ ImportDuplicates findImportDuplicates(const TDM& dm, const ImpDSet& set, ImportP
     const int recTipus = table.fieldIndex(QStringLiteral("RecTipus"));
     const int kind = packet == ImportPacket::Payers ? 1 : 2;
 
+    // A reference below the number of stored rows is a stored row, above it a line of the file.
     const int rows = table.totalRowCount();
-    KeyIndex index(qsizetype(rows) + set.recordCount());
-    QByteArray key;
-    for (int r = 0; r < rows; ++r) {
-        if (!orders && table.valueAtPosition(r, recTipus).toInt() != kind)
-            continue;
+    auto storedKey = [&](int row, QByteArray& key) {
         key.clear();
         for (int c : keyColumns)
-            addKeyText(key, table.textAtPosition(r, t.columns[c]));
-        index.findOrInsert(key, ImportDuplicates::kStored);
-    }
-
+            addKeyText(key, table.textAtPosition(row, t.columns[c]));
+    };
     // Each line decoded and cut to its field exactly as appendLine() and the table store it.
     ImpDSet::RawRecord line;
     QByteArray scratch;
-    for (int r = 0; r < set.recordCount(); ++r) {
+    auto lineKey = [&](int r, QByteArray& key) {
         set.rawRecord(r, line);
         key.clear();
         for (int c : keyColumns) {
@@ -186,11 +181,31 @@ ImportDuplicates findImportDuplicates(const TDM& dm, const ImpDSet& set, ImportP
             const QByteArrayView text(scratch.constData(), n);
             addKeyText(key, text.first(table.field(t.columns[c]).cutUtf8(text)));
         }
-        const int mark = index.findOrInsert(key, r);
-        if (mark != r) {
-            found.m_marks[size_t(r)] = mark;
-            ++found.m_count;
-        }
+    };
+
+    KeyIndex index(qsizetype(rows) + set.recordCount());
+    QByteArray key;
+    QByteArray other;
+    auto same = [&](qint64 ref) {
+        if (ref < rows)
+            storedKey(int(ref), other);
+        else
+            lineKey(int(ref - rows), other);
+        return other == key;
+    };
+    for (int r = 0; r < rows; ++r) {
+        if (!orders && table.valueAtPosition(r, recTipus).toInt() != kind)
+            continue;
+        storedKey(r, key);
+        index.findOrInsert(qHash(QByteArrayView(key)), r, same);
+    }
+    for (int r = 0; r < set.recordCount(); ++r) {
+        lineKey(r, key);
+        const qint64 ref = index.findOrInsert(qHash(QByteArrayView(key)), qint64(rows) + r, same);
+        if (ref < 0)
+            continue;
+        found.m_marks[size_t(r)] = ref < rows ? ImportDuplicates::kStored : int(ref - rows);
+        ++found.m_count;
     }
     return found;
 }
