@@ -54,8 +54,7 @@ public:
             if (m_duplicates.stored(row))
                 return QStringLiteral("Igen");
             if (m_duplicates.repeats(row) >= 0)
-                return QStringLiteral("Igen (ismétlés: %1. sor)")
-                    .arg(m_duplicates.repeats(row) + 1);
+                return QStringLiteral("Igen (%1. sor)").arg(m_duplicates.repeats(row) + 1);
             return QString();
         }
         return m_set.value(row, index.column() - first());

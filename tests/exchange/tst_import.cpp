@@ -1029,10 +1029,9 @@ void TestImport::duplicatesAreFoundAndSkipped()
     QCOMPARE(model->columnCount(), int(importColumns(ImportPacket(packet)).size()) + 1);
     for (int r = 0; r < lines; ++r) {
         const QString shown = model->index(r, 0).data().toString();
-        const QString expected = marks[r] < 0 ? QStringLiteral("Igen")
-                                 : marks[r] > 0
-                                     ? QStringLiteral("Igen (ismétlés: %1. sor)").arg(marks[r])
-                                     : QString();
+        const QString expected = marks[r] < 0   ? QStringLiteral("Igen")
+                                 : marks[r] > 0 ? QStringLiteral("Igen (%1. sor)").arg(marks[r])
+                                                : QString();
         QCOMPARE(shown, expected);
         const bool grey =
             model->index(r, 1).data(Qt::ForegroundRole).value<QBrush>().color() == QColor(Qt::gray);
