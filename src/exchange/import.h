@@ -38,8 +38,9 @@ private:
 };
 
 // The duplicates of an open set of the packet type against the table the packet goes to, read
-// whatever its filter: a hash set of the stored keys built once, so the time grows with the
-// table plus the file. Every line counts as new when the set is not open.
+// whatever its filter: one hash of the stored records built once and the lines added to it as
+// they come, so the time grows with the table plus the file, not with their product. Every line
+// counts as new when the set is not open.
 ImportDuplicates findImportDuplicates(const TDM& dm, const ImpDSet& set, ImportPacket packet);
 
 // Appends every record of an open import set to the table of its packet type and saves that
