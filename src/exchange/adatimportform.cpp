@@ -4,8 +4,10 @@
 #include "platform/desktop.h"
 #include "platform/filedialogs.h"
 #include "platform/messages.h"
+#include "store/dm.h"
 
 #include <QAbstractTableModel>
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -17,16 +19,18 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-// The preview grid's view of the import set.
+// The preview grid's view of the import set; with the duplicates known, a first column says
+// which lines are already stored and those rows are grey.
 class ImportPreviewModel final : public QAbstractTableModel {
 public:
-    explicit ImportPreviewModel(const ImpDSet& set, QObject* parent)
-        : QAbstractTableModel(parent), m_set(set)
+    ImportPreviewModel(const ImpDSet& set, const ImportDuplicates& duplicates, QObject* parent)
+        : QAbstractTableModel(parent), m_set(set), m_duplicates(duplicates)
     {
     }
-    void reload()
+    void reload(bool marked)
     {
         beginResetModel();
+        m_marked = marked;
         endResetModel();
     }
     int rowCount(const QModelIndex& parent = {}) const override
@@ -35,25 +39,42 @@ public:
     }
     int columnCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() || !m_set.isOpen() ? 0 : int(m_set.columns().size());
+        return parent.isValid() || !m_set.isOpen() ? 0 : int(m_set.columns().size()) + first();
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid())
+        if (!index.isValid())
             return {};
-        return m_set.value(index.row(), index.column());
+        const int row = index.row();
+        if (role == Qt::ForegroundRole && m_marked && m_duplicates.isDuplicate(row))
+            return QBrush(Qt::gray);
+        if (role != Qt::DisplayRole)
+            return {};
+        if (index.column() < first()) {
+            if (m_duplicates.stored(row))
+                return QStringLiteral("Igen");
+            if (m_duplicates.repeats(row) >= 0)
+                return QStringLiteral("Igen (%1. sor)").arg(m_duplicates.repeats(row) + 1);
+            return QString();
+        }
+        return m_set.value(row, index.column() - first());
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (role != Qt::DisplayRole)
             return {};
         if (orientation == Qt::Horizontal)
-            return m_set.columns().value(section);
+            return section < first() ? QStringLiteral("Már tárolt")
+                                     : m_set.columns().value(section - first());
         return section + 1;
     }
 
 private:
+    int first() const { return m_marked ? 1 : 0; }
+
     const ImpDSet& m_set;
+    const ImportDuplicates& m_duplicates;
+    bool m_marked = false;
 };
 
 namespace {
@@ -134,7 +155,7 @@ TAdatImportForm::TAdatImportForm(Messages& messages, Desktop& desktop, FileDialo
     layout->addLayout(
         step(QStringLiteral("3,"),
              wrapped(QStringLiteral("Ellenőrizze a beolvasni kívánt adatokat:"), this)));
-    m_model = new ImportPreviewModel(m_set, this);
+    m_model = new ImportPreviewModel(m_set, m_duplicates, this);
     m_DBGrid1 = new QTableView(this);
     m_DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_DBGrid1->setModel(m_model);
@@ -144,6 +165,9 @@ TAdatImportForm::TAdatImportForm(Messages& messages, Desktop& desktop, FileDialo
     m_DBGrid1->verticalHeader()->setDefaultSectionSize(m_DBGrid1->fontMetrics().height() + 4);
     m_DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(m_DBGrid1, 1);
+    m_KihagyCB = new QCheckBox(QStringLiteral("A már tárolt tételek kihagyása"), this);
+    m_KihagyCB->setObjectName(QStringLiteral("KihagyCB"));
+    layout->addWidget(m_KihagyCB);
 
     layout->addLayout(step(
         QStringLiteral("4,"),
@@ -184,8 +208,10 @@ void TAdatImportForm::FormActivate()
     m_ComboBox1->setCurrentIndex(-1);
     m_LMDFileOpenEdit1->clear();
     m_set.close();
-    m_model->reload();
+    m_duplicates = {};
+    m_model->reload(false);
     m_AtutPrnCB->setVisible(false);
+    m_KihagyCB->setVisible(false);
     m_LMDButton1->setEnabled(false);
 }
 
@@ -204,6 +230,16 @@ void TAdatImportForm::setFileName(const QString& fileName)
     m_LMDFileOpenEdit1->setText(fileName);
 }
 
+void TAdatImportForm::setStore(const TDM* dm)
+{
+    m_dm = dm;
+}
+
+bool TAdatImportForm::skipDuplicates() const
+{
+    return m_duplicates.count() > 0 && m_KihagyCB->isChecked();
+}
+
 void TAdatImportForm::ComboBox1Change()
 {
     const int packet = packetIndex();
@@ -213,12 +249,18 @@ void TAdatImportForm::ComboBox1Change()
     if (packet < 0 || fileName.isEmpty())
         return;
     m_set.close();
+    m_duplicates = {};
     m_set.setFileName(fileName);
     m_set.setColumns(importColumns(ImportPacket(packet)));
     const bool opened = m_set.open();
-    m_model->reload();
+    m_duplicates = m_dm && opened ? findImportDuplicates(*m_dm, m_set, ImportPacket(packet))
+                                  : ImportDuplicates();
+    m_model->reload(m_dm && opened);
     for (int c = 0; c < m_model->columnCount(); ++c)
         m_DBGrid1->setColumnWidth(c, 100);
+    // Offered, and ticked, whenever this file has lines already stored.
+    m_KihagyCB->setVisible(m_duplicates.count() > 0);
+    m_KihagyCB->setChecked(m_duplicates.count() > 0);
     m_LMDButton1->setEnabled(opened);
     if (!opened)
         m_messages.error(QStringLiteral("Zorbatin - Hiba"), m_set.errorString());
@@ -246,4 +288,32 @@ void TAdatImportForm::LMDButton1Click()
 void TAdatImportForm::LMDButton3Click()
 {
     m_desktop.showHelpTopic(QStringLiteral("adat_import.html"));
+}
+
+int importFromWizard(TDM& dm, const TAdatImportForm& wizard, Messages& messages)
+{
+    const ImpDSet& set = wizard.dataSet();
+    if (!set.isOpen()) {
+        messages.show(QStringLiteral("Zorbatin - Hiba"), importNotReadableText(),
+                      Messages::Icon::Information);
+        return -1;
+    }
+    const auto packet = ImportPacket(wizard.packetIndex());
+    // The lines the preview marked: nothing changes the tables while the wizard is open.
+    QString error;
+    const int lines = importRecords(dm, set, packet, wizard.printed(), &error,
+                                    wizard.skipDuplicates() ? &wizard.duplicates() : nullptr);
+    if (lines < 0) {
+        messages.error(QStringLiteral("Zorbatin - Hiba"), error);
+        return -1;
+    }
+    const int read = set.recordCount();
+    messages.show(QStringLiteral("Zorbatin - Import"),
+                  QStringLiteral("Az importálás megtörtént.\rBeolvasott sorok száma: %1\r"
+                                 "Importálva: %2, kihagyva (már tárolt): %3")
+                      .arg(read)
+                      .arg(lines)
+                      .arg(read - lines),
+                  Messages::Icon::Information);
+    return lines;
 }

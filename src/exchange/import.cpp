@@ -4,8 +4,13 @@
 #include "store/dm.h"
 
 #include <QDate>
+#include <QHash>
 #include <QVarLengthArray>
 #include <QVariant>
+
+#include <algorithm>
+#include <cstring>
+#include <span>
 
 namespace {
 
@@ -19,6 +24,12 @@ const char* const kTransferFields[] = {"MegbizKelt",  "Atut_Bankja",  "Atut_Nev"
 constexpr int kKozlHivszColumn = 9;
 
 const char* const kPartyFields[] = {"Nev", "SzlaSzam", "Bankja", "Adoszam", "SzemSzam"};
+
+// The columns that make two records of a packet type the same: for transfers the payer's name
+// and account, the beneficiary's name and account, the amount, the value date, the document
+// number and both remittance lines; for parties the name and the account.
+constexpr int kTransferKey[] = {2, 3, 4, 5, 6, 7, 8, 10, 11};
+constexpr int kPartyKey[] = {0, 1};
 
 int fail(QString* errorText, const QString& text)
 {
@@ -84,7 +95,120 @@ bool appendLine(MemTable& table, const Targets& t, const ImpDSet::RawRecord& lin
     return table.appendRow(texts, values);
 }
 
+// The comparison key of a record: each key field's UTF-8 text after its length, so that no two
+// different records give the same bytes.
+void addKeyText(QByteArray& key, QByteArrayView text)
+{
+    const auto n = quint32(text.size());
+    char length[sizeof n];
+    std::memcpy(length, &n, sizeof n);
+    key.append(length, sizeof n);
+    key.append(text.data(), text.size());
+}
+
+// Records by the hash of their key, in one open-addressed array sized once: a record is held as
+// its hash and a reference (a stored row or a line of the file) whose key is built again only
+// when a hash matches, so that nothing is copied or allocated per record.
+class KeyIndex {
+public:
+    explicit KeyIndex(qsizetype records)
+    {
+        size_t size = 16;
+        while (size < size_t(records) * 2)
+            size *= 2;
+        m_slots.resize(size);
+        m_mask = size - 1;
+    }
+    // The first reference held under an equal key, or -1 when none: same(ref) tells whether the
+    // record of ref has the key whose hash is hash. Without one the key is held under ref.
+    template <typename Same> qint64 findOrInsert(size_t hash, qint64 ref, Same same)
+    {
+        for (size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            Slot& slot = m_slots[i];
+            if (slot.ref < 0) {
+                slot = {hash, ref};
+                return -1;
+            }
+            if (slot.hash == hash && same(slot.ref))
+                return slot.ref;
+        }
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        qint64 ref = -1;
+    };
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+};
+
 } // namespace
+
+ImportDuplicates findImportDuplicates(const TDM& dm, const ImpDSet& set, ImportPacket packet)
+{
+    ImportDuplicates found;
+    if (!set.isOpen() || set.columns() != importColumns(packet))
+        return found;
+    found.m_marks.assign(size_t(set.recordCount()), ImportDuplicates::kNew);
+    const bool orders = packet == ImportPacket::Transfers;
+    const MemTable& table = orders ? dm.MTable : dm.Felek_MTable;
+    const Targets t = targets(table, packet, false);
+    if (!t.missing.isEmpty() || !table.isOpen())
+        return found; // the import itself says what is wrong
+    const std::span<const int> keyColumns =
+        orders ? std::span<const int>(kTransferKey) : std::span<const int>(kPartyKey);
+    const int recTipus = table.fieldIndex(QStringLiteral("RecTipus"));
+    const int kind = packet == ImportPacket::Payers ? 1 : 2;
+
+    // A reference below the number of stored rows is a stored row, above it a line of the file.
+    const int rows = table.totalRowCount();
+    auto storedKey = [&](int row, QByteArray& key) {
+        key.clear();
+        for (int c : keyColumns)
+            addKeyText(key, table.textAtPosition(row, t.columns[c]));
+    };
+    // Each line decoded and cut to its field exactly as appendLine() and the table store it.
+    ImpDSet::RawRecord line;
+    QByteArray scratch;
+    auto lineKey = [&](int r, QByteArray& key) {
+        set.rawRecord(r, line);
+        key.clear();
+        for (int c : keyColumns) {
+            if (scratch.size() < 3 * line[c].size())
+                scratch.resize(3 * line[c].size());
+            const qsizetype n = windows1250ToUtf8(line[c], scratch.data());
+            const QByteArrayView text(scratch.constData(), n);
+            addKeyText(key, text.first(table.field(t.columns[c]).cutUtf8(text)));
+        }
+    };
+
+    KeyIndex index(qsizetype(rows) + set.recordCount());
+    QByteArray key;
+    QByteArray other;
+    auto same = [&](qint64 ref) {
+        if (ref < rows)
+            storedKey(int(ref), other);
+        else
+            lineKey(int(ref - rows), other);
+        return other == key;
+    };
+    for (int r = 0; r < rows; ++r) {
+        if (!orders && table.valueAtPosition(r, recTipus).toInt() != kind)
+            continue;
+        storedKey(r, key);
+        index.findOrInsert(qHash(QByteArrayView(key)), r, same);
+    }
+    for (int r = 0; r < set.recordCount(); ++r) {
+        lineKey(r, key);
+        const qint64 ref = index.findOrInsert(qHash(QByteArrayView(key)), qint64(rows) + r, same);
+        if (ref < 0)
+            continue;
+        found.m_marks[size_t(r)] = ref < rows ? ImportDuplicates::kStored : int(ref - rows);
+        ++found.m_count;
+    }
+    return found;
+}
 
 QString importNotSavedText(const QString& reason)
 {
@@ -108,8 +232,9 @@ QVariant importBoolean(const QString& value, bool* ok)
 }
 
 int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed,
-                  QString* errorText)
+                  QString* errorText, const ImportDuplicates* skip)
 {
+    auto skipped = [skip](int r) { return skip && skip->isDuplicate(r); };
     if (!set.isOpen() || set.columns() != importColumns(packet))
         return fail(errorText, importNotReadableText());
 
@@ -118,6 +243,8 @@ int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed
     QList<QVariant> kozlHivsz(set.recordCount());
     if (packet == ImportPacket::Transfers) {
         for (int r = 0; r < set.recordCount(); ++r) {
+            if (skipped(r))
+                continue;
             set.rawRecord(r, line);
             bool ok = false;
             const QString value = decodeWindows1250(line[kKozlHivszColumn]);
@@ -138,17 +265,22 @@ int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed
         return fail(errorText, QStringLiteral("Field '%1' not found").arg(t.missing));
     // A row the table refuses or a failed save takes back every row of this import: the
     // table stays as its file holds it, and the same file imported again is imported once.
+    int appended = 0;
     auto appendAll = [&](MemTable& target) {
+        appended = 0;
         target.reserve(set.recordCount(), set.textSize());
         QByteArray scratch;
         for (int r = 0; r < set.recordCount(); ++r) {
+            if (skipped(r))
+                continue;
             set.rawRecord(r, line);
             if (!appendLine(target, t, line, kozlHivsz[r], scratch))
                 return false;
+            ++appended;
         }
         return true;
     };
     if (!(orders ? dm.AppendToOrderTable(appendAll) : dm.AppendToPartyTable(appendAll)))
         return fail(errorText, importNotSavedText(dm.errorString()));
-    return set.recordCount();
+    return appended;
 }

@@ -128,6 +128,22 @@ QString cutTo(const QString& text, int capacity)
     return text.left(n);
 }
 
+qsizetype utf8CutTo(QByteArrayView utf8, int capacity)
+{
+    if (utf8.size() <= capacity) // every unit takes at least one byte
+        return utf8.size();
+    qsizetype units = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if ((b & 0xC0) == 0x80)
+            continue; // a continuation byte
+        units += b >= 0xF0 ? 2 : 1;
+        if (units > capacity)
+            return i;
+    }
+    return utf8.size();
+}
+
 bool FieldDef::limitsLength() const
 {
     switch (type) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -79,6 +80,8 @@ FieldKind fieldKindFromName(const QString& name);
 // Keeps at most capacity leading UTF-16 units of text. A character made of two units (an
 // emoji, for one) that the cut would split is left out whole rather than halved.
 QString cutTo(const QString& text, int capacity);
+// The same for UTF-8 text: how many leading bytes hold at most capacity UTF-16 units.
+qsizetype utf8CutTo(QByteArrayView utf8, int capacity);
 
 // One field of a table: everything the table stream stores about it.
 struct FieldDef {
@@ -99,6 +102,11 @@ struct FieldDef {
     bool limitsLength() const;
     // text as this field holds it: cut to its size when it limits the length (see cutTo).
     QString cut(const QString& text) const { return limitsLength() ? cutTo(text, size) : text; }
+    // How many leading bytes of UTF-8 text this field holds (see utf8CutTo).
+    qsizetype cutUtf8(QByteArrayView utf8) const
+    {
+        return limitsLength() ? utf8CutTo(utf8, size) : utf8.size();
+    }
     ValueClass valueClass() const { return valueClassOf(type); }
     bool operator==(const FieldDef&) const = default;
 };

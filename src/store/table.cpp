@@ -584,24 +584,6 @@ void dropNewSlot(Data& d, quint32 slot)
     r.marks.pop_back();
 }
 
-// How many leading bytes of a UTF-8 text hold at most capacity UTF-16 units, a character of
-// two units left out whole rather than halved (as cutTo() cuts a QString).
-qsizetype utf8Cut(QByteArrayView utf8, int capacity)
-{
-    if (utf8.size() <= capacity) // every unit takes at least one byte
-        return utf8.size();
-    qsizetype units = 0;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        if ((b & 0xC0) == 0x80)
-            continue; // a continuation byte
-        units += b >= 0xF0 ? 2 : 1;
-        if (units > capacity)
-            return i;
-    }
-    return utf8.size();
-}
-
 } // namespace
 
 bool store_detail::isAscii(const char* p, qsizetype n)
@@ -1122,6 +1104,26 @@ QVariant MemTable::valueAt(int row, int f) const
     return slotValue(*d, visibleSlot(*d, row), f);
 }
 
+QVariant MemTable::valueAtPosition(int position, int f) const
+{
+    if (!d->open || position < 0 || size_t(position) >= d->rows.order.size() || f < 0 ||
+        f >= fieldCount())
+        return {};
+    return slotValue(*d, d->rows.order[size_t(position)], f);
+}
+
+QByteArrayView MemTable::textAtPosition(int position, int f) const
+{
+    if (!d->open || position < 0 || size_t(position) >= d->rows.order.size() || f < 0 ||
+        f >= fieldCount() || d->classes[size_t(f)] != ValueClass::Text)
+        return {};
+    const quint32 slot = d->rows.order[size_t(position)];
+    if (d->rows.isNull(slot, f))
+        return {};
+    const quint64 cell = d->rows.cell(slot, f);
+    return QByteArrayView(d->rows.textData(cell), qsizetype(textLength(cell)));
+}
+
 // ---- Writing values -----------------------------------------------------------------------
 
 bool MemTable::setValue(const QString& field, const QVariant& value)
@@ -1402,7 +1404,7 @@ bool MemTable::appendRow(std::span<const RowText> texts, std::span<const RowValu
     }
     for (const RowText& t : texts) {
         const FieldDef& def = d->fields[size_t(t.field)];
-        const qsizetype n = def.limitsLength() ? utf8Cut(t.utf8, def.size) : t.utf8.size();
+        const qsizetype n = def.cutUtf8(t.utf8);
         quint64 cell = 0;
         if (!r.appendText(t.utf8.data(), quint64(n), !isAscii(t.utf8.data(), n), &cell)) {
             d->error = QStringLiteral("Text too long for field '%1'").arg(def.name);

@@ -103,6 +103,13 @@ public:
     double asDateTime(const QString& field) const;
     // A visible row by its 0-based position, for grids; does not move the cursor.
     QVariant valueAt(int row, int field) const;
+    // Any row, whatever the filter, by its 0-based place among the totalRowCount() rows in the
+    // table's order, for readers that go through a whole table; does not move the cursor. An
+    // invalid QVariant when null or out of range.
+    QVariant valueAtPosition(int position, int field) const;
+    // The same for a text field, as the UTF-8 bytes it holds, without a copy: empty when null,
+    // out of range or not a text field. The bytes last until the table changes.
+    QByteArrayView textAtPosition(int position, int field) const;
 
     // Writes need the Edit or Insert state. Text longer than a text field's size is cut to
     // it; an invalid QVariant makes the field null.

@@ -19,6 +19,7 @@
 #include "tempprogramfolder.h"
 #include "writelimits.h"
 
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -120,6 +121,9 @@ private Q_SLOTS:
     void cliImport();
     void cliWrongCalls_data();
     void cliWrongCalls();
+    void duplicatesAreFoundAndSkipped_data();
+    void duplicatesAreFoundAndSkipped();
+    void duplicatesKeptWhenNotSkipped();
 };
 
 void TestImport::readerCutsLines_data()
@@ -686,10 +690,13 @@ void TestImport::failedSaveImportsNothing_data()
 {
     QTest::addColumn<bool>("cli");
     QTest::addColumn<int>("packet");
-    QTest::newRow("wizard, transfers") << false << 0;
-    QTest::newRow("wizard, payers") << false << 1;
-    QTest::newRow("zorbatin-cli, transfers") << true << 0;
-    QTest::newRow("zorbatin-cli, beneficiaries") << true << 2;
+    QTest::addColumn<bool>("skip");
+    QTest::newRow("wizard, transfers") << false << 0 << false;
+    QTest::newRow("wizard, payers") << false << 1 << false;
+    QTest::newRow("wizard, beneficiaries, skipping stored lines") << false << 2 << true;
+    QTest::newRow("zorbatin-cli, transfers") << true << 0 << false;
+    QTest::newRow("zorbatin-cli, beneficiaries") << true << 2 << false;
+    QTest::newRow("zorbatin-cli, transfers, skipping stored lines") << true << 0 << true;
 }
 
 // A save that fails (here: a file-size limit) takes back every appended row and says that
@@ -698,15 +705,20 @@ void TestImport::failedSaveImportsNothing()
 {
     QFETCH(bool, cli);
     QFETCH(int, packet);
+    QFETCH(bool, skip);
     if (cli && qEnvironmentVariable("ZORBATIN_CLI").isEmpty())
         QSKIP("zorbatin-cli not available (ZORBATIN_CLI)");
 
     TempProgramFolder folder;
     constexpr int lines = 300;
     QByteArray csv;
-    for (int i = 0; i < lines; ++i)
-        csv += "Kovács " + QByteArray::number(i) + "\t117730161111110" + QByteArray::number(i) +
-               "\r\n";
+    // Every line another name and account in the first four columns: no two are the same
+    // transfer, payer or beneficiary.
+    for (int i = 0; i < lines; ++i) {
+        const QByteArray party =
+            "Kovács " + QByteArray::number(i) + "\t117730161111110" + QByteArray::number(i);
+        csv += party + '\t' + party + "\r\n";
+    }
     QVERIFY(folder.writeFile(QStringLiteral("a.csv"), csv));
     const QString csvPath = folder.path(QStringLiteral("a.csv"));
     Program p(folder.paths());
@@ -718,11 +730,25 @@ void TestImport::failedSaveImportsNothing()
     const QByteArray before = folder.readFile(tableName);
     static const QStringList kinds = {QStringLiteral("orders"), QStringLiteral("payers"),
                                       QStringLiteral("beneficiaries")};
-    const QStringList args = {QStringLiteral("import"), kinds[packet], table, csvPath};
+    QStringList args = {QStringLiteral("import"), kinds[packet], table, csvPath};
+    if (skip)
+        args.append(QStringLiteral("--skip-duplicates"));
+    // The wizard's own import, comparing with the stored lines and leaving them out.
+    TAdatImportForm wizard(p.messages, p.desktop, *p.files);
+    wizard.setStore(&p.app.dm);
     auto importFile = [&] {
         if (cli)
             return runCli(args);
         p.messages.shown.clear();
+        if (skip) {
+            wizard.FormActivate();
+            wizard.ComboBox1()->setCurrentIndex(packet);
+            wizard.setFileName(csvPath);
+            CliRun r;
+            r.exitCode = importFromWizard(p.app.dm, wizard, p.messages) == lines ? 0 : 1;
+            r.err = p.messages.shown.value(0).text.toUtf8();
+            return r;
+        }
         p.answerWizard(packet, csvPath, false);
         p.form->Adatbzisinportlsa1Click();
         CliRun r;
@@ -844,3 +870,263 @@ void TestImport::cliWrongCalls()
 
 QTEST_MAIN(TestImport)
 #include "tst_import.moc"
+
+namespace {
+
+// Marks of the lines of a file: 0 new, -1 already stored, n the n-th line it repeats.
+using Marks = QList<int>;
+
+// A transfer line's 15 values; the key columns are 2-8, 10 and 11.
+QStringList transfer()
+{
+    return {"2026.12.01",
+            "OTP Bank Nyrt.",
+            "Kovács és Társa Kft.",
+            "1177301611111018",
+            "Magyar Telekom Nyrt.",
+            "1040000100000000",
+            "12500",
+            "2026.12.05",
+            "17",
+            "FALSE",
+            "Számla 2026/117",
+            "december havi díj",
+            "HU",
+            "HU",
+            "110"};
+}
+
+QStringList with(QStringList values, int column, const QString& value)
+{
+    values[column] = value;
+    return values;
+}
+
+QByteArray tabLine(const QStringList& values)
+{
+    return encodeWindows1250(values.join(QLatin1Char('\t'))) + "\r\n";
+}
+
+Marks marksOf(const ImportDuplicates& d, int lines)
+{
+    Marks marks;
+    for (int r = 0; r < lines; ++r)
+        marks.append(d.stored(r) ? -1 : d.repeats(r) + 1);
+    return marks;
+}
+
+const QStringList kCliKinds = {QStringLiteral("orders"), QStringLiteral("payers"),
+                               QStringLiteral("beneficiaries")};
+
+} // namespace
+
+void TestImport::duplicatesAreFoundAndSkipped_data()
+{
+    QTest::addColumn<int>("storedPacket");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("packet");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Marks>("marks");
+
+    const QStringList t = transfer();
+    QTest::newRow("identical transfer") << 0 << exportLine(t) << 0 << exportLine(t) << Marks{-1};
+    QTest::newRow("same transfer, unquoted and with blanks")
+        << 0 << exportLine(t) << 0 << tabLine(with(t, 2, QStringLiteral("  Kovács és Társa Kft. ")))
+        << Marks{-1};
+    // Only the key decides: another order date, bank, KozlHIVSZ or code is the same order.
+    QTest::newRow("differs outside the key")
+        << 0 << exportLine(t) << 0
+        << exportLine(with(with(with(with(t, 0, "2026.12.02"), 1, "CIB"), 9, "T"), 14, "999"))
+        << Marks{-1};
+    const char* const keyNames[] = {
+        "payer name",   "payer account", "beneficiary name", "beneficiary account",
+        "amount",       "value date",    "document number",  "",
+        "remittance 1", "remittance 2"};
+    for (int c : {2, 3, 4, 5, 6, 7, 8, 10, 11}) {
+        QTest::addRow("differs in the %s", keyNames[c - 2])
+            << 0 << exportLine(t) << 0 << exportLine(with(t, c, QStringLiteral("X") + t[c]))
+            << Marks{0};
+    }
+    // Atut_Nev holds 27 characters, Kozlemeny 25: what lies beyond is cut before comparing.
+    const QString name27 = QStringLiteral("Árvíztűrő Tükörfúrógép Kft.");
+    const QString text25 = QStringLiteral("Őszi szárítású fűzfaágak.");
+    QTest::newRow("equal after the cut to the field widths")
+        << 0 << exportLine(with(with(t, 2, name27), 10, text25)) << 0
+        << exportLine(with(with(t, 2, name27 + QStringLiteral("XYZ")), 10,
+                           text25 + QStringLiteral(" és más")))
+        << Marks{-1};
+    QTest::newRow("differs in the last character the field holds")
+        << 0 << exportLine(with(t, 2, name27)) << 0
+        << exportLine(with(t, 2, name27.chopped(1) + QStringLiteral(","))) << Marks{0};
+    const QStringList u = with(t, 6, QStringLiteral("99"));
+    QTest::newRow("repeated within the file")
+        << 0 << QByteArray() << 0
+        << exportLine(t) + exportLine(u) + exportLine(t) + exportLine(u) + exportLine(t)
+        << Marks{0, 0, 1, 2, 1};
+    QTest::newRow("stored and repeated in the file")
+        << 0 << exportLine(t) << 0 << exportLine(u) + exportLine(t) + exportLine(t) + exportLine(u)
+        << Marks{0, -1, -1, 1};
+
+    const QByteArray payer = "\"Kiss P\xE1l\"\t\"117730161111101800000000\"\t\"OTP\"\r\n";
+    QTest::newRow("payer by name and account")
+        << 1 << payer << 1
+        << QByteArray("\"Kiss P\xE1l\"\t\"117730161111101800000000\"\t\"K&H\"\t\"123\"\r\n")
+        << Marks{-1};
+    QTest::newRow("payer of another account")
+        << 1 << payer << 1 << QByteArray("\"Kiss P\xE1l\"\t\"117730161111101800000001\"\r\n")
+        << Marks{0};
+    QTest::newRow("payer of another name")
+        << 1 << payer << 1 << QByteArray("\"Kiss P\xC1l\"\t\"117730161111101800000000\"\r\n")
+        << Marks{0};
+    QTest::newRow("beneficiary by name and account")
+        << 2 << QByteArray("NAV\t10032000-06055912\r\n") << 2
+        << QByteArray("NAV\t10032000-06055912\r\nNAV\t10032000-06055913\r\n") << Marks{-1, 0};
+    QTest::newRow("a payer is no beneficiary")
+        << 1 << payer << 2 << QByteArray("\"Kiss P\xE1l\"\t\"117730161111101800000000\"\r\n")
+        << Marks{0};
+    QTest::newRow("a beneficiary is no payer")
+        << 2 << QByteArray("NAV\t10032000-06055912\r\n") << 1
+        << QByteArray("NAV\t10032000-06055912\r\nNAV\t10032000-06055912\r\n") << Marks{0, 1};
+}
+
+// Each line is compared, as it would be stored, with the stored records of its kind and the
+// lines before it: the wizard shows the marks and skips the marked lines when its box is ticked,
+// zorbatin-cli with --skip-duplicates; both report the lines read, imported and skipped.
+void TestImport::duplicatesAreFoundAndSkipped()
+{
+    QFETCH(int, storedPacket);
+    QFETCH(QByteArray, stored);
+    QFETCH(int, packet);
+    QFETCH(QByteArray, file);
+    QFETCH(Marks, marks);
+    const int lines = int(marks.size());
+    const int skipped = int(lines - marks.count(0));
+
+    // The wizard, over tables that hold the stored file; the order table shows only the
+    // collector, which the comparison looks past.
+    Store s;
+    QVERIFY(s.ok);
+    QString error;
+    if (!stored.isEmpty())
+        QVERIFY2(s.import(stored, ImportPacket(storedPacket), true, &error) > 0, qPrintable(error));
+    QVERIFY(s.dm.MTable.setFilter(QStringLiteral("(NyomtPld=0)")));
+    QVERIFY(s.dm.MTable.setFiltered(true));
+    MemTable& table = packet == 0 ? s.dm.MTable : s.dm.Felek_MTable;
+    const int before = table.totalRowCount();
+    const QString csv = s.writeImport(file);
+
+    ScriptedMessages messages;
+    RecordingDesktop desktop;
+    ScriptedFileDialogs files;
+    TAdatImportForm form(messages, desktop, files);
+    form.setStore(&s.dm);
+    form.FormActivate();
+    form.ComboBox1()->setCurrentIndex(packet);
+    form.setFileName(csv);
+    QCOMPARE(marksOf(form.duplicates(), lines), marks);
+    QAbstractItemModel* model = form.DBGrid1()->model();
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Már tárolt"));
+    QCOMPARE(model->columnCount(), int(importColumns(ImportPacket(packet)).size()) + 1);
+    for (int r = 0; r < lines; ++r) {
+        const QString shown = model->index(r, 0).data().toString();
+        const QString expected = marks[r] < 0   ? QStringLiteral("Igen")
+                                 : marks[r] > 0 ? QStringLiteral("Igen (%1. sor)").arg(marks[r])
+                                                : QString();
+        QCOMPARE(shown, expected);
+        const bool grey =
+            model->index(r, 1).data(Qt::ForegroundRole).value<QBrush>().color() == QColor(Qt::gray);
+        QCOMPARE(grey, marks[r] != 0);
+    }
+    QCOMPARE(form.KihagyCB()->isVisibleTo(&form), skipped > 0);
+    QCOMPARE(form.KihagyCB()->isChecked(), skipped > 0);
+
+    messages.expect(QStringLiteral("most valóban kezdődhet?"), Messages::Yes);
+    QTest::mouseClick(form.LMDButton1(), Qt::LeftButton);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(importFromWizard(s.dm, form, messages), lines - skipped);
+    QCOMPARE(messages.shown.size(), 2);
+    QCOMPARE(messages.shown[1].caption, QStringLiteral("Zorbatin - Import"));
+    QCOMPARE(messages.shown[1].text, QStringLiteral("Az importálás megtörtént.\rBeolvasott sorok "
+                                                    "száma: %1\rImportálva: %2, kihagyva (már "
+                                                    "tárolt): %3")
+                                         .arg(lines)
+                                         .arg(lines - skipped)
+                                         .arg(skipped));
+    QCOMPARE(table.totalRowCount(), before + lines - skipped);
+    QCOMPARE(rowsInFile(packet == 0 ? s.folder.paths().OrderFile : s.folder.paths().PartyFile),
+             before + lines - skipped);
+    // The same file again: every line is stored now.
+    form.FormActivate();
+    form.ComboBox1()->setCurrentIndex(packet);
+    form.setFileName(csv);
+    QCOMPARE(form.duplicates().count(), lines);
+
+    if (qEnvironmentVariable("ZORBATIN_CLI").isEmpty())
+        return;
+    Store c;
+    QVERIFY(c.ok);
+    const QString tableFile = packet == 0 ? c.folder.paths().OrderFile : c.folder.paths().PartyFile;
+    if (!stored.isEmpty()) {
+        const QString storedFile = c.folder.path(QStringLiteral("stored.csv"));
+        QVERIFY(c.folder.writeFile(QStringLiteral("stored.csv"), stored));
+        const QString storedTable =
+            storedPacket == 0 ? c.folder.paths().OrderFile : c.folder.paths().PartyFile;
+        QCOMPARE(
+            runCli({QStringLiteral("import"), kCliKinds[storedPacket], storedTable, storedFile})
+                .exitCode,
+            0);
+    }
+    const int cliBefore = rowsInFile(tableFile);
+    const CliRun r = runCli({QStringLiteral("import"), kCliKinds[packet], tableFile,
+                             c.writeImport(file), QStringLiteral("--skip-duplicates")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(r.out),
+             QStringLiteral("{\"read\": %1, \"imported\": %2, \"skipped\": %3}\n")
+                 .arg(lines)
+                 .arg(lines - skipped)
+                 .arg(skipped));
+    QCOMPARE(rowsInFile(tableFile), cliBefore + lines - skipped);
+}
+
+// Unticked, and without --skip-duplicates, every line is imported as before.
+void TestImport::duplicatesKeptWhenNotSkipped()
+{
+    Store s;
+    QVERIFY(s.ok);
+    const QByteArray file = exportLine(transfer()) + exportLine(transfer());
+    QString error;
+    QCOMPARE(s.import(file, ImportPacket::Transfers, false, &error), 2);
+
+    ScriptedMessages messages;
+    RecordingDesktop desktop;
+    ScriptedFileDialogs files;
+    TAdatImportForm form(messages, desktop, files);
+    form.setStore(&s.dm);
+    form.FormActivate();
+    form.ComboBox1()->setCurrentIndex(0);
+    form.setFileName(s.writeImport(file));
+    QCOMPARE(form.duplicates().count(), 2);
+    QVERIFY(form.KihagyCB()->isChecked());
+    form.KihagyCB()->setChecked(false);
+    QCOMPARE(importFromWizard(s.dm, form, messages), 2);
+    QCOMPARE(messages.shown.value(0).text,
+             QStringLiteral("Az importálás megtörtént.\rBeolvasott sorok száma: 2\rImportálva: "
+                            "2, kihagyva (már tárolt): 0"));
+    QCOMPARE(s.dm.MTable.totalRowCount(), 4);
+
+    // Without the stored tables the wizard compares nothing and shows no mark.
+    TAdatImportForm plain(messages, desktop, files);
+    plain.FormActivate();
+    plain.ComboBox1()->setCurrentIndex(0);
+    plain.setFileName(s.writeImport(file));
+    QCOMPARE(plain.DBGrid1()->model()->columnCount(), 15);
+    QVERIFY(!plain.KihagyCB()->isVisibleTo(&plain));
+
+    if (qEnvironmentVariable("ZORBATIN_CLI").isEmpty())
+        return;
+    const CliRun r = runCli({QStringLiteral("import"), QStringLiteral("orders"),
+                             s.folder.paths().OrderFile, s.writeImport(file)});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("2\n"));
+    QCOMPARE(rowsInFile(s.folder.paths().OrderFile), 6);
+}

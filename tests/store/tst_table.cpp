@@ -84,6 +84,7 @@ private Q_SLOTS:
     void refusedFilters_data();
     void refusedFilters();
     void filterOnOffAndCounts();
+    void rowsByPositionIgnoreTheFilter();
     void postedRowLeavesFilterAndCursorMovesOn();
     void saveWhileFilteredWritesAllRows();
     void absolutePositionIgnoresFilter();
@@ -177,6 +178,39 @@ void TestTable::refusedFilters()
     // The filter in force stays.
     QCOMPARE(t.filter(), QStringLiteral("RecTipus=2"));
     QCOMPARE(visibleIds(t), (QList<int>{1, 4, 6}));
+}
+
+// Readers that go through the whole table see every row whatever the filter, in the table's
+// order, texts as their UTF-8 bytes and null texts as empty.
+void TestTable::rowsByPositionIgnoreTheFilter()
+{
+    MemTable t;
+    fill(t);
+    QVERIFY(t.append());
+    QVERIFY(t.setInteger(QStringLiteral("NyomtPld"), 1));
+    QVERIFY(t.post()); // ID 8, Nev null
+    QVERIFY(t.setFilter(QStringLiteral("(NyomtPld=0)")));
+    QVERIFY(t.setFiltered(true));
+    QVERIFY(t.sortBy(QStringLiteral("MegbizKelt")));
+    QCOMPARE(t.totalRowCount(), 9);
+    const int id = t.fieldIndex(QStringLiteral("ID"));
+    const int nev = t.fieldIndex(QStringLiteral("Nev"));
+    QList<int> ids;
+    for (int p = 0; p < t.totalRowCount(); ++p) {
+        const int rowId = t.valueAtPosition(p, id).toInt();
+        ids << rowId;
+        const QByteArray expected = rowId < 8 ? QByteArray(Rows[rowId].nev) : QByteArray();
+        QCOMPARE(t.textAtPosition(p, nev).toByteArray(), expected);
+    }
+    // The sorted order the cursor walks once the filter is off.
+    QVERIFY(t.setFiltered(false));
+    QCOMPARE(ids, visibleIds(t));
+    QCOMPARE(ids.first(), 8); // the null MegbizKelt first
+    QVERIFY(!t.valueAtPosition(9, id).isValid());
+    QVERIFY(!t.valueAtPosition(-1, id).isValid());
+    QVERIFY(t.textAtPosition(9, nev).isEmpty());
+    QVERIFY(t.textAtPosition(0, id).isEmpty()); // not a text field
+    QVERIFY(!t.valueAtPosition(0, t.fieldIndex(QStringLiteral("Jelzo"))).isValid());
 }
 
 void TestTable::filterOnOffAndCounts()

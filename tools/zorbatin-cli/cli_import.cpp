@@ -9,19 +9,22 @@
 
 namespace {
 
-const char kImportUsage[] = "import orders|payers|beneficiaries TABLE.DB FILE [--printed]";
+const char kImportUsage[] =
+    "import orders|payers|beneficiaries TABLE.DB FILE [--printed] [--skip-duplicates]";
 
 // The table the words name; empty for a wrong call, which changes nothing.
 QString importTable(const QStringList& args)
 {
     QStringList words = args;
     words.removeOne(QStringLiteral("--printed"));
+    words.removeOne(QStringLiteral("--skip-duplicates"));
     return words.size() == 3 ? words[1] : QString();
 }
 
 int importCommand(QStringList args)
 {
     const bool printed = args.removeOne(QStringLiteral("--printed"));
+    const bool skipDuplicates = args.removeOne(QStringLiteral("--skip-duplicates"));
     static const QStringList kinds = {QStringLiteral("orders"), QStringLiteral("payers"),
                                       QStringLiteral("beneficiaries")};
     const int kind = args.size() == 3 ? int(kinds.indexOf(args[0])) : -1;
@@ -44,10 +47,23 @@ int importCommand(QStringList args)
     if (!opened)
         return cliFail(dm.errorString());
     QString error;
-    const int lines = importRecords(dm, set, packet, printed, &error);
+    if (!skipDuplicates) {
+        const int lines = importRecords(dm, set, packet, printed, &error);
+        if (lines < 0)
+            return cliFail(error);
+        cliPrint(QByteArray::number(lines) + '\n');
+        return 0;
+    }
+    const ImportDuplicates duplicates = findImportDuplicates(dm, set, packet);
+    const int lines = importRecords(dm, set, packet, printed, &error, &duplicates);
     if (lines < 0)
         return cliFail(error);
-    cliPrint(QByteArray::number(lines) + '\n');
+    const int read = set.recordCount();
+    cliPrint(QStringLiteral("{\"read\": %1, \"imported\": %2, \"skipped\": %3}\n")
+                 .arg(read)
+                 .arg(lines)
+                 .arg(read - lines)
+                 .toUtf8());
     return 0;
 }
 
