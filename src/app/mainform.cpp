@@ -112,6 +112,7 @@ TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_ap
         return m_preview->confirm(PreviewOfOrder(*m_app.printer, order, m_app.settings));
     });
     m_import = std::make_unique<TAdatImportForm>(m_app.messages, m_app.desktop, *m_app.files, this);
+    m_import->setStore(&m_app.dm);
     m_backups = std::make_unique<BackupFlow>(m_app.paths, m_app.settings, m_app.dm, m_app.messages,
                                              *m_app.files, this);
     m_v3 = std::make_unique<V3TakeOverFlow>(m_app.paths, m_app.dm, m_app.messages, m_app.dialogs,
@@ -340,24 +341,8 @@ void TMainForm::Adatbzisinportlsa1Click()
     m_import->FormActivate();
     if (m_app.dialogs.exec(*m_import) != QDialog::Accepted)
         return;
-    const ImpDSet& set = m_import->dataSet();
-    if (!set.isOpen()) {
-        m_app.messages.show(QStringLiteral("Zorbatin - Hiba"), importNotReadableText(),
-                            Messages::Icon::Information);
-        return;
-    }
-    QString error;
-    const int lines = importRecords(m_app.dm, set, ImportPacket(m_import->packetIndex()),
-                                    m_import->printed(), &error);
+    importFromWizard(m_app.dm, *m_import, m_app.messages);
     ShowRecordCount();
-    if (lines < 0) {
-        m_app.messages.error(QStringLiteral("Zorbatin - Hiba"), error);
-        return;
-    }
-    m_app.messages.show(
-        QStringLiteral("Zorbatin - Import"),
-        QStringLiteral("Az importálás megtörtént.\rBeolvasott sorok száma: %1").arg(lines),
-        Messages::Icon::Information);
 }
 
 void TMainForm::rendszerinfo1Click()

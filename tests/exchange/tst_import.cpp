@@ -634,7 +634,9 @@ void TestImport::menuCommandImportsAndCounts()
     QFETCH(int, nyomtPld);
 
     TempProgramFolder folder;
-    QVERIFY(folder.writeFile(QStringLiteral("a.csv"), "a\tb\r\nc\td\r\ne\tf\r\n"));
+    // Each line differs from the others in a field the duplicate check compares (the payer's
+    // name of a transfer, the name of a party).
+    QVERIFY(folder.writeFile(QStringLiteral("a.csv"), "a\tb\tx\r\nc\td\ty\r\ne\tf\tz\r\n"));
     Program p(folder.paths());
     QAction* item = nullptr;
     for (QAction* a : p.form->findChildren<QAction*>()) {
@@ -650,8 +652,21 @@ void TestImport::menuCommandImportsAndCounts()
     QCOMPARE(p.messages.shown.size(), 2);
     QCOMPARE(p.messages.shown[1].caption, QStringLiteral("Zorbatin - Import"));
     QCOMPARE(p.messages.shown[1].text,
-             QStringLiteral("Az importálás megtörtént.\rBeolvasott sorok száma: 3"));
+             QStringLiteral("Az importálás megtörtént.\rBeolvasott sorok száma: 3\r"
+                            "Importálva: 3, kihagyva (már tárolt): 0"));
     QCOMPARE(p.messages.shown[1].icon, Messages::Icon::Information);
+    QCOMPARE(p.form->statusPanelText(0), QStringLiteral("Össz.rekord:%1").arg(orders));
+
+    // The same file once more: the wizard of the main window finds every line stored and
+    // leaves them out.
+    p.messages.shown.clear();
+    p.answerWizard(packet, folder.path(QStringLiteral("a.csv")), printed);
+    item->trigger();
+    QCOMPARE(p.messages.unansweredScripts(), 0);
+    QCOMPARE(p.messages.shown.size(), 2);
+    QCOMPARE(p.messages.shown[1].text,
+             QStringLiteral("Az importálás megtörtént.\rBeolvasott sorok száma: 3\r"
+                            "Importálva: 0, kihagyva (már tárolt): 3"));
     QCOMPARE(p.form->statusPanelText(0), QStringLiteral("Össz.rekord:%1").arg(orders));
 
     MemTable saved;
