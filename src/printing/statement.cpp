@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -54,7 +55,7 @@ constexpr Column kColumns[ColumnCount] = {
     {"Fizető fél", 40, 33, false},
     {"Kedvezményezett", 74, 34, false},
     {"Kedvezményezett számlaszáma", 109, 41, false},
-    {"Összeg", 151, 23, true},
+    {"Összeg", 151, 22, true},
     {"Nyomtatva", 176, 14, false},
 };
 
@@ -85,6 +86,8 @@ public:
 
     void setFontSize(int points)
     {
+        if (points != m_points || !m_fontMetrics)
+            m_fontMetrics = std::make_unique<QFontMetricsF>(PrintFont(kFont, points), &m_device);
         m_points = points;
         if (m_system) {
             m_system->setFontName(kFont);
@@ -93,14 +96,12 @@ public:
     }
     double textWidthMm(const QString& text) const
     {
-        return QFontMetricsF(PrintFont(kFont, m_points), &m_device).horizontalAdvance(text) /
-               m_pxPerMmX;
+        return fontMetrics().horizontalAdvance(text) / m_pxPerMmX;
     }
     // The text cut to the width with an ellipsis; never wrapped.
     QString elided(const QString& text, double widthMm) const
     {
-        return QFontMetricsF(PrintFont(kFont, m_points), &m_device)
-            .elidedText(text, Qt::ElideRight, widthMm * m_pxPerMmX);
+        return fontMetrics().elidedText(text, Qt::ElideRight, widthMm * m_pxPerMmX);
     }
     void text(double xMm, double yMm, const QString& text)
     {
@@ -134,6 +135,12 @@ public:
 
 private:
     static int px(double mm, double perMm) { return int(std::lround(mm * perMm)); }
+    const QFontMetricsF& fontMetrics() const
+    {
+        if (!m_fontMetrics)
+            m_fontMetrics = std::make_unique<QFontMetricsF>(PrintFont(kFont, m_points), &m_device);
+        return *m_fontMetrics;
+    }
 
     PrintSystem* m_system;
     PrintMetrics m_metrics;
@@ -141,6 +148,7 @@ private:
     double m_pxPerMmY;
     QImage m_device;
     int m_points = kTextPt;
+    mutable std::unique_ptr<QFontMetricsF> m_fontMetrics;
     int m_pages = 1;
     bool m_ok = true;
 };
