@@ -237,6 +237,8 @@ private:
     double colLeft(int c) const { return kColumns[c].left * scale; }
     double colWidth(int c) const { return kColumns[c].width * scale; }
     double colRight(int c) const { return colLeft(c) + colWidth(c); }
+    // A text column's room: a little less than its width, so that neighbours never touch.
+    double room(int c) const { return colWidth(c) - 1.5; }
 
     void pageHeader(bool columns)
     {
@@ -307,12 +309,12 @@ private:
         for (const StatementLine& line : s.lines) {
             if (!listRoom(1))
                 breakListPage(running);
-            sheet.text(colLeft(Date), y, sheet.elided(line.date, colWidth(Date)));
-            sheet.text(colLeft(Document), y, sheet.elided(line.document, colWidth(Document)));
-            sheet.text(colLeft(Payer), y, sheet.elided(line.payer, colWidth(Payer)));
+            sheet.text(colLeft(Date), y, sheet.elided(line.date, room(Date)));
+            sheet.text(colLeft(Document), y, sheet.elided(line.document, room(Document)));
+            sheet.text(colLeft(Payer), y, sheet.elided(line.payer, room(Payer)));
             sheet.text(colLeft(Beneficiary), y,
-                       sheet.elided(line.beneficiary, colWidth(Beneficiary)));
-            sheet.text(colLeft(Account), y, sheet.elided(line.account, colWidth(Account)));
+                       sheet.elided(line.beneficiary, room(Beneficiary)));
+            sheet.text(colLeft(Account), y, sheet.elided(line.account, room(Account)));
             const QString amount = line.numeric
                                        ? line.amountText
                                        : line.amountText + QStringLiteral(" (nem szám)");
