@@ -73,8 +73,10 @@ bool SortByHeading(MemTable& table, const QString& field)
 QString PeriodText(Period period, const QDate& today)
 {
     const auto month = [](const QDate& date) {
-        return QStringLiteral("%1. %2").arg(date.year()).arg(
-            QLocale(QLocale::Hungarian).monthName(date.month(), QLocale::LongFormat).toLower());
+        return QStringLiteral("%1. %2")
+            .arg(date.year())
+            .arg(
+                QLocale(QLocale::Hungarian).monthName(date.month(), QLocale::LongFormat).toLower());
     };
     switch (period) {
     case Period::All:

@@ -265,8 +265,7 @@ TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget*
     for (QToolButton* tool : navigator->findChildren<QToolButton*>())
         tabOrder.append(tool);
     tabOrder << deleteButton << searchButton << m_Button3 << m_KimutatasBTN << m_NyomtKepBTN
-             << closeButton
-             << helpButton;
+             << closeButton << helpButton;
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 

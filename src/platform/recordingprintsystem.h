@@ -20,9 +20,9 @@ public:
         NewPage,
         End,
         Abort,
-        Font, // setFontName or setFontSize; text = name, number = size, both after it
-        Text, // drawText; x, y and text
-        Line, // drawLine; from x, y to x2, y2
+        Font,     // setFontName or setFontSize; text = name, number = size, both after it
+        Text,     // drawText; x, y and text
+        Line,     // drawLine; from x, y to x2, y2
         Painting, // drawPainting; the rectangle at x, y of width x2 and height y2
     };
 

@@ -60,8 +60,8 @@ constexpr Column kColumns[ColumnCount] = {
 };
 
 constexpr double kRowMm = 4.2;
-constexpr double kHeaderMm = 21;   // title, period, column headings
-constexpr double kChartMm = 85;    // the chart's height
+constexpr double kHeaderMm = 21; // title, period, column headings
+constexpr double kChartMm = 85;  // the chart's height
 constexpr double kChartTitleMm = 7;
 
 // Draws in millimetres onto the print system; a counting run draws nothing and only counts
@@ -69,11 +69,10 @@ constexpr double kChartTitleMm = 7;
 class Sheet {
 public:
     Sheet(PrintSystem* system, const PrintMetrics& metrics)
-        : m_system(system)
-        , m_metrics(metrics)
-        , m_pxPerMmX(double(metrics.PageWidthPx) / qMax(1, metrics.HorzSizeMm))
-        , m_pxPerMmY(double(metrics.PageHeightPx) / qMax(1, metrics.VertSizeMm))
-        , m_device(1, 1, QImage::Format_Mono)
+        : m_system(system), m_metrics(metrics),
+          m_pxPerMmX(double(metrics.PageWidthPx) / qMax(1, metrics.HorzSizeMm)),
+          m_pxPerMmY(double(metrics.PageHeightPx) / qMax(1, metrics.VertSizeMm)),
+          m_device(1, 1, QImage::Format_Mono)
     {
         // Text is measured at the device's own resolution, so elided names fit the column.
         m_device.setDotsPerMeterX(int(std::lround(m_pxPerMmX * 1000)));
@@ -197,7 +196,8 @@ void paintMonthChart(QPainter& painter, const QRectF& area, const QStringList& l
     series->attachAxis(months);
 
     auto* values = new QValueAxis;
-    const qreal top = thousands.isEmpty() ? 0 : *std::max_element(thousands.begin(), thousands.end());
+    const qreal top =
+        thousands.isEmpty() ? 0 : *std::max_element(thousands.begin(), thousands.end());
     values->setRange(0, top > 0 ? top : 1);
     values->applyNiceNumbers();
     values->setLabelFormat(QStringLiteral("%.0f"));
@@ -218,11 +218,8 @@ void paintMonthChart(QPainter& painter, const QRectF& area, const QStringList& l
 class StatementDrawer {
 public:
     StatementDrawer(const Statement& statement, Sheet& sheet, int pageCount)
-        : s(statement)
-        , sheet(sheet)
-        , pageCount(pageCount)
-        , scale(sheet.widthMm() / kDesignWidthMm)
-        , bottom(sheet.heightMm() - 2)
+        : s(statement), sheet(sheet), pageCount(pageCount), scale(sheet.widthMm() / kDesignWidthMm),
+          bottom(sheet.heightMm() - 2)
     {
     }
 
@@ -312,12 +309,10 @@ private:
             sheet.text(colLeft(Date), y, sheet.elided(line.date, room(Date)));
             sheet.text(colLeft(Document), y, sheet.elided(line.document, room(Document)));
             sheet.text(colLeft(Payer), y, sheet.elided(line.payer, room(Payer)));
-            sheet.text(colLeft(Beneficiary), y,
-                       sheet.elided(line.beneficiary, room(Beneficiary)));
+            sheet.text(colLeft(Beneficiary), y, sheet.elided(line.beneficiary, room(Beneficiary)));
             sheet.text(colLeft(Account), y, sheet.elided(line.account, room(Account)));
-            const QString amount = line.numeric
-                                       ? line.amountText
-                                       : line.amountText + QStringLiteral(" (nem szám)");
+            const QString amount =
+                line.numeric ? line.amountText : line.amountText + QStringLiteral(" (nem szám)");
             sheet.textRight(colRight(Amount), y, sheet.elided(amount, colWidth(Amount) + 8));
             sheet.text(colLeft(Printed), y,
                        line.printed ? QStringLiteral("igen") : QStringLiteral("nem"));
@@ -330,8 +325,7 @@ private:
         sheet.line(0, y + 0.3, sheet.widthMm(), y + 0.3);
         y += 1;
         sheet.setFontSize(kHeadingPt);
-        sheet.text(0, y,
-                   QStringLiteral("Megbízások száma: %1").arg(qulonglong(s.lines.size())));
+        sheet.text(0, y, QStringLiteral("Megbízások száma: %1").arg(qulonglong(s.lines.size())));
         sheet.text(colLeft(Account), y, QStringLiteral("Végösszeg:"));
         sheet.textRight(colRight(Amount), y, GroupedForints(s.total) + QStringLiteral(" Ft"));
         y += kRowMm + 0.5;
@@ -387,10 +381,10 @@ private:
         if (y + kChartTitleMm + kChartMm > bottom)
             newPage(false);
         sheet.setFontSize(kHeadingPt);
-        sheet.text(0, y, QStringLiteral("Havi összegek (%1 – %2)")
-                             .arg(monthLabel(s.scope.firstMonth),
-                                  monthLabel(s.scope.firstMonth.addMonths(
-                                      qMax(0, s.scope.monthCount - 1)))));
+        sheet.text(0, y,
+                   QStringLiteral("Havi összegek (%1 – %2)")
+                       .arg(monthLabel(s.scope.firstMonth), monthLabel(s.scope.firstMonth.addMonths(
+                                                                qMax(0, s.scope.monthCount - 1)))));
         y += kChartTitleMm;
         QStringList labels;
         QList<qreal> thousands;
@@ -593,7 +587,8 @@ bool WriteStatementPdf(const Statement& statement, const QString& file, QString*
     QTemporaryDir aside;
     if (!aside.isValid()) {
         if (errorText)
-            *errorText = QStringLiteral("A PDF fájl nem készíthető el: %1").arg(aside.errorString());
+            *errorText =
+                QStringLiteral("A PDF fájl nem készíthető el: %1").arg(aside.errorString());
         return false;
     }
     PdfPrintSystem pdf(aside.filePath(QStringLiteral("kimutatas.pdf")));
@@ -610,9 +605,9 @@ bool WriteStatementPdf(const Statement& statement, const QString& file, QString*
     // A file cut short (a full disk under the temporary folder) lacks the closing mark.
     if (!data.trimmed().endsWith("%%EOF")) {
         if (errorText)
-            *errorText = QStringLiteral("A PDF fájl nem készíthető el: %1")
-                             .arg(made.error() != QFileDevice::NoError ? fileErrorReason(made)
-                                                                       : reason);
+            *errorText =
+                QStringLiteral("A PDF fájl nem készíthető el: %1")
+                    .arg(made.error() != QFileDevice::NoError ? fileErrorReason(made) : reason);
         return false;
     }
     if (!writeFileSafely(file, data, &reason)) {
@@ -627,10 +622,7 @@ bool WriteStatementPdf(const Statement& statement, const QString& file, QString*
 
 StatementFlow::StatementFlow(PrintSystem& system, Messages& messages, FileDialogs& files,
                              QWidget* parent)
-    : m_system(system)
-    , m_messages(messages)
-    , m_files(files)
-    , m_parent(parent)
+    : m_system(system), m_messages(messages), m_files(files), m_parent(parent)
 {
 }
 
@@ -677,8 +669,8 @@ bool StatementFlow::print(const Statement& statement)
 bool StatementFlow::savePdf(const Statement& statement)
 {
     const QString file = m_files.getSaveFileName(
-        m_parent, QStringLiteral("Kimutatás mentése PDF fájlba"),
-        QStringLiteral("kimutatas.pdf"), QStringLiteral("PDF fájl (*.pdf)"), QStringLiteral("pdf"));
+        m_parent, QStringLiteral("Kimutatás mentése PDF fájlba"), QStringLiteral("kimutatas.pdf"),
+        QStringLiteral("PDF fájl (*.pdf)"), QStringLiteral("pdf"));
     if (file.isEmpty())
         return false;
     QString reason;

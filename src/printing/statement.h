@@ -50,8 +50,8 @@ struct Statement {
     StatementScope scope;
     QDateTime printedAt;
     std::vector<StatementLine> lines;
-    qint64 total = 0;     // the whole-forint amounts summed
-    int nonNumeric = 0;   // the orders whose amount is not a whole number ("nem szám")
+    qint64 total = 0;   // the whole-forint amounts summed
+    int nonNumeric = 0; // the orders whose amount is not a whole number ("nem szám")
     std::vector<BeneficiaryTotal> beneficiaries; // by sum, largest first
     std::vector<qint64> monthTotals;             // scope.monthCount months from firstMonth
 };

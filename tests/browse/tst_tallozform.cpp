@@ -32,8 +32,8 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -991,9 +991,9 @@ void TestTallozForm::statement()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("kimutatas.pdf"));
     files->answers = {pdf};
-    messages.expectChoosing(QStringLiteral("Elkészüljön a kimutatás a listázott %1 megbízásról?")
-                                .arg(orders),
-                            Messages::Yes, toPdf ? 1 : 0);
+    messages.expectChoosing(
+        QStringLiteral("Elkészüljön a kimutatás a listázott %1 megbízásról?").arg(orders),
+        Messages::Yes, toPdf ? 1 : 0);
 
     if (way == QLatin1String("button")) {
         dialogs.on(QStringLiteral("TTallozForm"), [](QDialog& d) {

@@ -77,8 +77,7 @@ bool makeOrders(MemTable& table, int count, int nonNumericEvery,
             !table.setValue(QStringLiteral("Atut_Nev"), QStringLiteral("Minta Kft.")) ||
             !table.setValue(QStringLiteral("Jogos_nev"),
                             QStringLiteral("Kedvezményezett %1").arg(i % 7)) ||
-            !table.setValue(QStringLiteral("Jogos_SzlaSz"),
-                            QStringLiteral("1177301611111018")) ||
+            !table.setValue(QStringLiteral("Jogos_SzlaSz"), QStringLiteral("1177301611111018")) ||
             !table.setValue(QStringLiteral("OSSZEG"), amountOf(i, nonNumericEvery)) ||
             !table.setValue(QStringLiteral("NyomtPld"), i % 2) || !table.post())
             return false;
@@ -161,7 +160,8 @@ void TestStatement::totals()
     QVERIFY(!pages.isEmpty());
 
     static const QRegularExpression pageNumber(QStringLiteral("(\\d+) ?/ ?(\\d+)"));
-    static const QRegularExpression carry(QStringLiteral("^\\s*(Átvitel|Áthozat):\\s+(-?[\\d ]+)$"));
+    static const QRegularExpression carry(
+        QStringLiteral("^\\s*(Átvitel|Áthozat):\\s+(-?[\\d ]+)$"));
     static const QRegularExpression orderRow(QStringLiteral("^\\d{4}\\.\\d{2}\\.\\d{2}\\s"));
     qint64 carriedIn = -1; // the last "Átvitel:", to be brought in by the next page
     int rows = 0;
@@ -219,9 +219,10 @@ void TestStatement::totals()
     QVERIFY2(g.hasMatch(), qPrintable(closing));
     QCOMPARE(forints(g.captured(1)), expectedTotal);
     const QString all = pages.join(QLatin1Char('\n')).simplified();
-    QCOMPARE(all.contains(QStringLiteral("Nem szám összegű megbízás: %1 (nem szám)")
-                              .arg(expectedNonNumeric)),
-             expectedNonNumeric > 0);
+    QCOMPARE(
+        all.contains(
+            QStringLiteral("Nem szám összegű megbízás: %1 (nem szám)").arg(expectedNonNumeric)),
+        expectedNonNumeric > 0);
     QCOMPARE(all.contains(QStringLiteral("Nem szám összegű")), expectedNonNumeric > 0);
 }
 
@@ -291,9 +292,9 @@ void TestStatement::chartDrawn()
     // The bars themselves: the page as drawn has an area in the bars' blue, and only the
     // December bar (all orders are December's) is drawn.
     QProcess render;
-    render.start(pdftoppmProgram(), {QStringLiteral("-r"), QStringLiteral("40"),
-                                     QStringLiteral("-png"), QStringLiteral("-singlefile"), file,
-                                     dir.filePath(QStringLiteral("page"))});
+    render.start(pdftoppmProgram(),
+                 {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                  QStringLiteral("-singlefile"), file, dir.filePath(QStringLiteral("page"))});
     QVERIFY(render.waitForFinished(60000) && render.exitCode() == 0);
     const QImage page(dir.filePath(QStringLiteral("page.png")));
     QVERIFY(!page.isNull());
@@ -312,7 +313,8 @@ void TestStatement::chartDrawn()
     }
     QVERIFY2(blue > 100, qPrintable(QString::number(blue)));
     // One bar, at the right end of twelve months.
-    QVERIFY2(right - left < page.width() / 12, qPrintable(QStringLiteral("%1-%2").arg(left).arg(right)));
+    QVERIFY2(right - left < page.width() / 12,
+             qPrintable(QStringLiteral("%1-%2").arg(left).arg(right)));
     QVERIFY(left > page.width() * 3 / 4);
 }
 
@@ -504,10 +506,11 @@ void TestStatement::cliReport()
     if (collector)
         QVERIFY(Registry::ApplyFilter(table, Registry::Period::All, true, QDate(2026, 12, 17)));
     const Statement s = BuildStatement(table, allScope(), kPrintedAt);
-    QVERIFY(pages.join(QLatin1Char('\n')).simplified().contains(
-        QStringLiteral("Megbízások száma: %1 Végösszeg: %2 Ft")
-            .arg(qulonglong(s.lines.size()))
-            .arg(GroupedForints(s.total))));
+    QVERIFY(pages.join(QLatin1Char('\n'))
+                .simplified()
+                .contains(QStringLiteral("Megbízások száma: %1 Végösszeg: %2 Ft")
+                              .arg(qulonglong(s.lines.size()))
+                              .arg(GroupedForints(s.total))));
     if (collector) {
         // Sorted by the amount's text, the largest first: the collector's orders are the even
         // ones of the fixture.

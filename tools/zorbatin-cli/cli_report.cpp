@@ -11,8 +11,7 @@
 
 namespace {
 
-const QByteArray kReportUsage =
-    QByteArray("report ORDERS.DB ") + kListOptionsUsage + " --pdf OUT";
+const QByteArray kReportUsage = QByteArray("report ORDERS.DB ") + kListOptionsUsage + " --pdf OUT";
 
 int reportCommand(QStringList args)
 {

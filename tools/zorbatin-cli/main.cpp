@@ -9,11 +9,11 @@
 #include "platform/safefile.h"
 #include "platform/systemreason.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QApplication>
 
 #include <cerrno>
 #include <cstdio>
