@@ -953,6 +953,7 @@ void TestTallozForm::statement_data()
     QTest::newRow("button, this month") << "button" << false << true << "2026. december" << 2;
     QTest::newRow("button, to the printer") << "button" << false << false << QString() << 2;
     QTest::newRow("menu, browse never opened") << "menu" << false << true << "Minden adat" << 4;
+    QTest::newRow("menu, to the printer") << "menu" << false << false << QString() << 4;
     QTest::newRow("menu, the last list") << "menu" << true << true << "2026. év – Gyűjtő" << 2;
 }
 
