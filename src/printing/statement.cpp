@@ -647,6 +647,15 @@ bool StatementFlow::print(const Statement& statement)
                                         "nyomtatható.\rPDF fájlba mentve elkészíthető."));
         return false;
     }
+    // From here on the printer may have A4 paper set, printed or not.
+    struct AfterPrint {
+        const std::function<void()>& run;
+        ~AfterPrint()
+        {
+            if (run)
+                run();
+        }
+    } afterPrint{m_afterPrint};
     if (m_preview && m_previewWanted) {
         PrintMetrics metrics;
         if (!m_system.setPaperSize(PaperSize::A4) || !m_system.printableArea(&metrics))
@@ -655,10 +664,7 @@ bool StatementFlow::print(const Statement& statement)
             return false;
     }
     QString reason;
-    const bool printed = PrintStatement(m_system, statement, &reason);
-    if (m_afterPrint)
-        m_afterPrint();
-    if (!printed) {
+    if (!PrintStatement(m_system, statement, &reason)) {
         m_messages.error(QStringLiteral("Nyomtatási HIBA"),
                          QStringLiteral("A kimutatást nem sikerült kinyomtatni.\r%1").arg(reason));
         return false;

@@ -447,8 +447,9 @@ void TestStatement::printFlow()
         QCOMPARE(system.printers.first().paper, int(PaperSize::A4));
         QCOMPARE(system.callsOf(RecordingPrintSystem::Op::NewPage).size(), 1);
         QCOMPARE(system.callsOf(RecordingPrintSystem::Op::Painting).size(), 1);
-        QCOMPARE(afterPrint, 1);
     }
+    // The forms get their paper back whenever the statement may have set A4.
+    QCOMPARE(afterPrint, printers ? 1 : 0);
 }
 
 void TestStatement::cliReport_data()
