@@ -602,17 +602,24 @@ bool WriteStatementPdf(const Statement& statement, const QString& file, QString*
     QByteArray data;
     if (made.open(QIODevice::ReadOnly))
         data = made.readAll();
-    // A file cut short (a full disk under the temporary folder) lacks the closing mark.
+    // Qt does not report a failed write of the PDF; a file cut short (a full disk, a file-size
+    // limit) lacks its closing mark.
     if (!data.trimmed().endsWith("%%EOF")) {
         if (errorText)
-            *errorText =
-                QStringLiteral("A PDF fájl nem készíthető el: %1")
-                    .arg(made.error() != QFileDevice::NoError ? fileErrorReason(made) : reason);
+            *errorText = QStringLiteral("A PDF fájl nem írható: %1\r%2\r%3")
+                             .arg(file,
+                                  made.error() != QFileDevice::NoError
+                                      ? fileErrorReason(made)
+                                      : QStringLiteral("A kimutatás nem íródott ki teljesen "
+                                                       "(megtelt a lemez, vagy a fájl túl nagy)."),
+                                  QStringLiteral("A korábbi fájl (ha volt) változatlan maradt."));
         return false;
     }
     if (!writeFileSafely(file, data, &reason)) {
         if (errorText)
-            *errorText = QStringLiteral("A PDF fájl nem írható: %1\r%2").arg(file, reason);
+            *errorText = QStringLiteral("A PDF fájl nem írható: %1\r%2\r%3")
+                             .arg(file, reason,
+                                  QStringLiteral("A korábbi fájl (ha volt) változatlan maradt."));
         return false;
     }
     return true;

@@ -15,6 +15,7 @@
 #include "clirun.h"
 #include "pdfwords.h"
 #include "scriptedmessages.h"
+#include "writelimits.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -24,6 +25,7 @@
 #include <QTimeZone>
 
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -104,7 +106,9 @@ private Q_SLOTS:
     void periodWording();
     void chartDrawn();
     void monthTotals();
+    void previewShowsTheSamePages();
     void printedAtIsLocalTime();
+    void pdfWriteFailure_data();
     void pdfWriteFailure();
     void printFlow_data();
     void printFlow();
@@ -354,6 +358,27 @@ void TestStatement::monthTotals()
     QCOMPARE(s.beneficiaries[1].sum, qint64(1260));
 }
 
+void TestStatement::previewShowsTheSamePages()
+{
+    MemTable table;
+    QVERIFY(makeOrders(table, 80, 0));
+    const Statement statement = BuildStatement(table, allScope(), kPrintedAt);
+    QTemporaryDir dir;
+    const QString printed = dir.filePath(QStringLiteral("kimutatas.pdf"));
+    const QString shown = dir.filePath(QStringLiteral("kep.pdf"));
+    QVERIFY(WriteStatementPdf(statement, printed));
+    const PreviewJob job = PreviewOfStatement(statement, {190, 277, 190 * 20, 277 * 20});
+    QVERIFY(job.laser);
+    QVERIFY(WritePreviewPdf(job, shown));
+    const QStringList printedPages = pdfPageTexts(printed);
+    const QStringList shownPages = pdfPageTexts(shown);
+    QCOMPARE(job.pageCount(), printedPages.size());
+    QCOMPARE(shownPages.size(), printedPages.size());
+    // The chart too: its value axis is drawn in the preview.
+    QVERIFY(shownPages.last().contains(QLatin1String("ezer Ft")));
+    QVERIFY(shownPages.last().contains(QStringLiteral("Végösszeg:")));
+}
+
 void TestStatement::printedAtIsLocalTime()
 {
     // A fixed clock in summer time: 10:30 UTC is 12:30 in Budapest.
@@ -371,17 +396,62 @@ void TestStatement::printedAtIsLocalTime()
              qPrintable(pages.first().left(300)));
 }
 
+void TestStatement::pdfWriteFailure_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason"); // a part of the message
+    QTest::newRow("folder missing") << "missing"
+                                    << "Nincs ilyen állomány vagy könyvtár.";
+    QTest::newRow("file-size limit") << "limit"
+                                     << "nem íródott ki teljesen";
+    QTest::newRow("disk full") << "full"
+                               << "Nincs több hely az eszközön.";
+}
+
 void TestStatement::pdfWriteFailure()
 {
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
     MemTable table;
-    QVERIFY(makeOrders(table, 3, 0));
+    QVERIFY(makeOrders(table, 300, 0));
+    const Statement statement = BuildStatement(table, allScope(), kPrintedAt);
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("nincs/kimutatas.pdf"));
+    std::unique_ptr<SmallTmpfs> disk;
+    QString file = dir.filePath(QStringLiteral("kimutatas.pdf"));
+    if (fault == QLatin1String("missing")) {
+        file = dir.filePath(QStringLiteral("nincs/kimutatas.pdf"));
+    } else if (fault == QLatin1String("full")) {
+        disk = std::make_unique<SmallTmpfs>();
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->skipReason()));
+        file = disk->path() + QStringLiteral("kimutatas.pdf");
+    }
+    const QByteArray old = "a previous statement";
+    if (fault != QLatin1String("missing")) {
+        QFile previous(file);
+        QVERIFY(previous.open(QIODevice::WriteOnly) && previous.write(old) == old.size());
+    }
+    if (disk)
+        QVERIFY(disk->fill());
+
     QString error;
-    QVERIFY(!WriteStatementPdf(BuildStatement(table, allScope(), kPrintedAt), file, &error));
-    QVERIFY2(error.contains(file) && error.contains(QStringLiteral("Nincs ilyen állomány")),
-             qPrintable(error));
-    QVERIFY(!QFileInfo::exists(file));
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (fault == QLatin1String("limit")) {
+            limit = std::make_unique<FileSizeLimit>(20000);
+            QVERIFY(limit->isActive());
+        }
+        QVERIFY(!WriteStatementPdf(statement, file, &error));
+    }
+    QVERIFY2(error.startsWith(QStringLiteral("A PDF fájl nem írható: ") + file), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    if (fault == QLatin1String("missing")) {
+        QVERIFY(!QFileInfo::exists(file));
+    } else {
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), old);
+    }
 }
 
 void TestStatement::printFlow_data()
