@@ -626,6 +626,7 @@ void TMainForm::runStatement(const StatementScope& scope)
     flow.setPreview(m_preview.get(), m_app.settings.NyomtatasElotiNezet);
     // The forms print on the paper of their type again.
     flow.setAfterPrint([this] { m_app.printer->ApplyPaperSize(); });
+    flow.setDataFileTest([this](const QString& file) { return isLiveDataFile(file, m_app.paths); });
     flow.run(statement);
 }
 

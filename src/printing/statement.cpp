@@ -17,6 +17,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QCollator>
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
@@ -625,6 +626,12 @@ bool WriteStatementPdf(const Statement& statement, const QString& file, QString*
     return true;
 }
 
+QString StatementOverDataFileText(const QString& file)
+{
+    return QStringLiteral("A kimutatás nem írhatja felül a program saját adatállományát!\r") +
+           QDir::toNativeSeparators(file);
+}
+
 // ---- StatementFlow ----
 
 StatementFlow::StatementFlow(PrintSystem& system, Messages& messages, FileDialogs& files,
@@ -686,6 +693,10 @@ bool StatementFlow::savePdf(const Statement& statement)
         QStringLiteral("PDF fájl (*.pdf)"), QStringLiteral("pdf"));
     if (file.isEmpty())
         return false;
+    if (m_isDataFile && m_isDataFile(file)) {
+        m_messages.error(QStringLiteral("HIBA"), StatementOverDataFileText(file));
+        return false;
+    }
     QString reason;
     if (!WriteStatementPdf(statement, file, &reason)) {
         m_messages.error(QStringLiteral("HIBA"), reason);

@@ -76,6 +76,9 @@ PreviewJob PreviewOfStatement(const Statement& statement, const PrintMetrics& me
 bool WriteStatementPdf(const Statement& statement, const QString& file,
                        QString* errorText = nullptr);
 
+// The statement never takes the place of the program's own data files.
+QString StatementOverDataFileText(const QString& file);
+
 // The window side: the statement to the printer (after the preview when the setting asks for
 // it) or into a PDF file the user names; failures told in Hungarian.
 class StatementFlow {
@@ -87,6 +90,11 @@ public:
     {
         m_preview = preview;
         m_previewWanted = wanted;
+    }
+    // Tells the program's own data files, which a PDF file may not replace.
+    void setDataFileTest(std::function<bool(const QString&)> isDataFile)
+    {
+        m_isDataFile = std::move(isDataFile);
     }
     // Run after every print: the statement leaves A4 paper set, the forms may want theirs.
     void setAfterPrint(std::function<void()> afterPrint) { m_afterPrint = std::move(afterPrint); }
@@ -103,4 +111,5 @@ private:
     PrintPreview* m_preview = nullptr;
     bool m_previewWanted = false;
     std::function<void()> m_afterPrint;
+    std::function<bool(const QString&)> m_isDataFile;
 };

@@ -112,6 +112,8 @@ private Q_SLOTS:
     void pdfWriteFailure();
     void printFlow_data();
     void printFlow();
+    void pdfFromTheFlow_data();
+    void pdfFromTheFlow();
     void cliReport_data();
     void cliReport();
 };
@@ -522,6 +524,54 @@ void TestStatement::printFlow()
     QCOMPARE(afterPrint, printers ? 1 : 0);
 }
 
+void TestStatement::pdfFromTheFlow_data()
+{
+    QTest::addColumn<QString>("answer"); // the file dialog's: "" cancelled, "pdf", "data"
+    QTest::addColumn<QString>("message");
+    QTest::newRow("written") << "pdf" << QString();
+    QTest::newRow("cancelled") << "" << QString();
+    QTest::newRow("the order table chosen")
+        << "data"
+        << "A kimutatás nem írhatja felül a program saját adatállományát!";
+}
+
+void TestStatement::pdfFromTheFlow()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, message);
+    MemTable table;
+    QVERIFY(makeOrders(table, 5, 0));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("kimutatas"));
+    const QString data = dir.filePath(QStringLiteral("MEGBIZAS.DB"));
+    const QByteArray old = "the orders";
+    {
+        QFile f(data);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+    }
+    RecordingPrintSystem system;
+    ScriptedMessages messages;
+    ScriptedFileDialogs files;
+    if (!answer.isEmpty())
+        files.answers = {answer == QLatin1String("pdf") ? pdf : data};
+    StatementFlow flow(system, messages, files);
+    flow.setDataFileTest([&data](const QString& file) { return file == data; });
+    messages.expectChoosing(QStringLiteral("Elkészüljön a kimutatás a listázott 5 megbízásról?"),
+                            Messages::Yes, 1);
+    if (!message.isEmpty())
+        messages.expect(message, Messages::Ok);
+
+    QCOMPARE(flow.run(BuildStatement(table, allScope(), kPrintedAt)), answer == "pdf");
+    QCOMPARE(messages.unansweredScripts(), 0);
+    QCOMPARE(files.asked.size(), 1);
+    QCOMPARE(files.asked.first().filter, QStringLiteral("PDF fájl (*.pdf)"));
+    QCOMPARE(QFileInfo::exists(pdf + QStringLiteral(".pdf")), answer == "pdf");
+    QFile kept(data);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), old);
+    QVERIFY(system.calls.isEmpty());
+}
+
 void TestStatement::cliReport_data()
 {
     QTest::addColumn<QStringList>("options");
@@ -537,6 +587,9 @@ void TestStatement::cliReport_data()
     QTest::newRow("bad period") << QStringList{"--period", "week"} << 2 << "Használat";
     QTest::newRow("folder missing")
         << QStringList{"--pdf-into-missing-folder"} << 1 << "Nincs ilyen állomány";
+    QTest::newRow("over the order table")
+        << QStringList{"--pdf-over-orders"} << 1
+        << "A kimutatás nem írhatja felül a program saját adatállományát!";
 }
 
 void TestStatement::cliReport()
@@ -557,6 +610,9 @@ void TestStatement::cliReport()
     QStringList args{QStringLiteral("report"), orders};
     if (options.removeAll(QStringLiteral("--pdf-into-missing-folder")) > 0)
         pdf = dir.filePath(QStringLiteral("nincs/ki.pdf"));
+    const bool overOrders = options.removeAll(QStringLiteral("--pdf-over-orders")) > 0;
+    if (overOrders)
+        pdf = orders;
     args += options;
     if (exitCode != 2 || options.contains(QLatin1String("week")))
         args += {QStringLiteral("--pdf"), pdf};
@@ -564,7 +620,13 @@ void TestStatement::cliReport()
     QCOMPARE(run.exitCode, exitCode);
     if (exitCode != 0) {
         QVERIFY2(QString::fromUtf8(run.err).contains(expected), run.err.constData());
-        QVERIFY(!QFileInfo::exists(pdf));
+        if (overOrders) {
+            MemTable kept;
+            QVERIFY(TableStream::loadFile(kept, orders));
+            QCOMPARE(kept.recordCount(), 30);
+        } else {
+            QVERIFY(!QFileInfo::exists(pdf));
+        }
         return;
     }
     const QStringList pages = pdfPageTexts(pdf);

@@ -3,6 +3,7 @@
 #include "cli.h"
 #include "listview.h"
 
+#include "exchange/backup.h"
 #include "platform/dates.h"
 #include "printing/statement.h"
 #include "store/table.h"
@@ -25,6 +26,8 @@ int reportCommand(QStringList args)
         args[0].startsWith(QLatin1String("--")) || pdfFile.isEmpty() ||
         args.contains(QStringLiteral("--pdf")))
         return cliUsage(kReportUsage.constData());
+    if (sameFile(pdfFile, args[0]) || isAnyProgramsDataFile(pdfFile))
+        return cliFail(StatementOverDataFileText(pdfFile));
     MemTable table;
     QString error;
     if (!cliOpenListed(args[0], view, table, &error))
@@ -40,7 +43,15 @@ int reportCommand(QStringList args)
     return 0;
 }
 
+// The PDF file, whose folder's lock the command holds while it writes; empty for a wrong call.
+QString reportTarget(const QStringList& args)
+{
+    const qsizetype at = args.indexOf(QStringLiteral("--pdf"));
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
 CliRegistration reg({"report", kReportUsage.constData(), &reportCommand});
 CliNeedsGui gui("report");
+const CliChangesFile changes("report", &reportTarget);
 
 } // namespace
