@@ -61,8 +61,7 @@ constexpr Column kColumns[ColumnCount] = {
 };
 
 constexpr double kRowMm = 4.2;
-constexpr double kHeaderMm = 21; // title, period, column headings
-constexpr double kChartMm = 85;  // the chart's height
+constexpr double kChartMm = 85; // the chart's height
 constexpr double kChartTitleMm = 7;
 
 // Draws in millimetres onto the print system; a counting run draws nothing and only counts
@@ -312,9 +311,14 @@ private:
             sheet.text(colLeft(Payer), y, sheet.elided(line.payer, room(Payer)));
             sheet.text(colLeft(Beneficiary), y, sheet.elided(line.beneficiary, room(Beneficiary)));
             sheet.text(colLeft(Account), y, sheet.elided(line.account, room(Account)));
+            // A text that is not a number keeps its mark whole; the text gives way.
+            const QString mark = QStringLiteral(" (nem szám)");
             const QString amount =
-                line.numeric ? line.amountText : line.amountText + QStringLiteral(" (nem szám)");
-            sheet.textRight(colRight(Amount), y, sheet.elided(amount, colWidth(Amount) + 8));
+                line.numeric ? line.amountText
+                             : sheet.elided(line.amountText,
+                                            colWidth(Amount) + 2 - sheet.textWidthMm(mark)) +
+                                   mark;
+            sheet.textRight(colRight(Amount), y, amount);
             sheet.text(colLeft(Printed), y,
                        line.printed ? QStringLiteral("igen") : QStringLiteral("nem"));
             running += line.amount;
