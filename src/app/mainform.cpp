@@ -6,6 +6,7 @@
 #include "app/weblinks.h"
 #include "app/zorbatin.h"
 #include "browse/keresform.h"
+#include "browse/registry.h"
 #include "browse/tallozform.h"
 #include "entry/adatbeform.h"
 #include "exchange/adatimportform.h"
@@ -32,6 +33,7 @@
 #include "printing/nyomtkepform.h"
 #include "printing/preview.h"
 #include "printing/printorcollect.h"
+#include "printing/statement.h"
 #include "printing/testpage.h"
 
 #include <QApplication>
@@ -111,6 +113,7 @@ TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_ap
     m_talloz->setPreviewRunner([this](const TOrderRecord& order) {
         return m_preview->confirm(PreviewOfOrder(*m_app.printer, order, m_app.settings));
     });
+    m_talloz->setStatementRunner([this](const StatementScope& scope) { runStatement(scope); });
     m_import = std::make_unique<TAdatImportForm>(m_app.messages, m_app.desktop, *m_app.files, this);
     m_import->setStore(&m_app.dm);
     m_backups = std::make_unique<BackupFlow>(m_app.paths, m_app.settings, m_app.dm, m_app.messages,
@@ -155,6 +158,11 @@ void TMainForm::buildMenu()
     item(atutalas, QStringLiteral("Új megbízás készítése..."), Qt::Key_F5,
          QStringLiteral("|Új átutalási megbízás készítése"), &TMainForm::jmegbzsksztse1Click)
         ->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    item(atutalas, QStringLiteral("Kimutatás..."), QKeySequence(),
+         QStringLiteral("|A tárolt átutalások kimutatása összesítéssel és havi diagrammal "
+                        "(nyomtatóra vagy PDF fájlba)"),
+         &TMainForm::Kimutatas1Click)
+        ->setObjectName(QStringLiteral("Kimutatas1"));
     atutalas->addSeparator();
     item(atutalas, QStringLiteral("Rendszerinformáció"), QKeySequence(Qt::CTRL | Qt::Key_I),
          QStringLiteral("Rövid rendszerinformáció az átutalásokkal és a számítógéppel "
@@ -594,6 +602,32 @@ void TMainForm::TallzsakinyomtatottakkztMAIN()
         flow.PrintOrCollect(m_app.CurrentOrder);
     }
     ShowRecordCount();
+}
+
+void TMainForm::runStatement(const StatementScope& scope)
+{
+    const Statement statement = BuildStatement(m_app.dm.MTable, scope, m_app.clock());
+    StatementFlow flow(m_app.printSystem, m_app.messages, *m_app.files, this);
+    flow.setPreview(m_preview.get(), m_app.settings.NyomtatasElotiNezet);
+    // The forms print on the paper of their type again.
+    flow.setAfterPrint([this] { m_app.printer->ApplyPaperSize(); });
+    flow.setDataFileTest([this](const QString& file) { return isLiveDataFile(file, m_app.paths); });
+    flow.run(statement);
+}
+
+void TMainForm::Kimutatas1Click()
+{
+    // The browse window removes its filter when it closes; its filter item, collector box and
+    // the table's sort stay, and make the same list again here.
+    const TTallozForm::ListView view = m_talloz->lastListView();
+    MemTable& table = m_app.dm.MTable;
+    const QVariant id = table.hasCurrentRow() ? table.value(QStringLiteral("ID")) : QVariant();
+    const QDate today = m_app.clock().date();
+    Registry::ApplyFilter(table, view.period, view.collectorOnly, today);
+    runStatement(Registry::StatementScopeOf(view.period, view.collectorOnly, today));
+    Registry::RemoveFilter(table);
+    if (id.isValid())
+        table.locate(QStringLiteral("ID"), id);
 }
 
 void TMainForm::CsoportosnyomtatsaGyjtbl1Click()

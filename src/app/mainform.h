@@ -17,6 +17,7 @@ class TOptForm;
 class TKeresForm;
 class TTallozForm;
 class V3TakeOverFlow;
+struct StatementScope;
 struct Zorbatin;
 
 // The main window: menu bar, side panel of links and status bar. It holds no data of its own;
@@ -46,6 +47,8 @@ public:
     void Tallzsakinyomtatottakkzt1Click();   // browse, from the menu
     void Keress1Click();                     // browse with the search dialog open
     void CsoportosnyomtatsaGyjtbl1Click();   // batch printing from the collector
+    // The statement of the browse window's last list (all orders before it was first opened).
+    void Kimutatas1Click();
     // Export by the item's tag: 1 the tab-separated file, 2 a copy of the order file.
     void AdatbzisExportls1Click(const QAction& item);
     void Adatbzisinportlsa1Click();     // import wizard, then the import
@@ -88,6 +91,8 @@ private:
     void openOptions(int page);
     bool orderTableUsable();
     void TallzsakinyomtatottakkztMAIN();
+    // The statement of the rows the order table shows now, to the printer or a PDF file.
+    void runStatement(const StatementScope& scope);
 
     Zorbatin& m_app;
     bool m_activatedOnce = false;

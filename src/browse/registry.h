@@ -4,6 +4,7 @@
 #include <QString>
 
 class MemTable;
+struct StatementScope;
 
 // Which orders the browse window lists and in what order, kept apart from the window so that
 // zorbatin-cli lists and searches exactly as the window does. The list is the order table
@@ -28,5 +29,13 @@ void RemoveFilter(MemTable& table);
 // A click on a column heading: a field not sorted by yet sorts ascending; the field sorted by
 // now turns round. The sort stays on the table until it is closed.
 bool SortByHeading(MemTable& table, const QString& field);
+
+// The period in the words of a statement's header: "Minden adat", "Mai nap: 2026.12.17",
+// "2026. december" (also for the previous month), "2026. év" (also for the previous year).
+QString PeriodText(Period period, const QDate& today);
+
+// What a statement of the list says it shows, and the months of its chart: the period's own
+// months, the last twelve up to today's for all orders.
+StatementScope StatementScopeOf(Period period, bool collectorOnly, const QDate& today);
 
 } // namespace Registry

@@ -5,6 +5,7 @@
 #include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/windowplacement.h"
+#include "printing/statement.h"
 #include "store/dm.h"
 #include "store/orderrecord.h"
 
@@ -249,6 +250,9 @@ TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget*
     m_NyomtKepBTN =
         button("NyomtKepBTN", QStringLiteral("Nyomtatási kép..."), &TTallozForm::NyomtKepBTNClick);
     m_NyomtKepBTN->hide();
+    m_KimutatasBTN =
+        button("KimutatasBTN", QStringLiteral("Kimutatás"), &TTallozForm::KimutatasBTNClick);
+    m_KimutatasBTN->hide();
     buttons->addStretch();
     QPushButton* closeButton = button("OK", QStringLiteral("Bezár"), &QDialog::accept);
     QPushButton* helpButton = button("Sugo", QStringLiteral("Súgó"), &TTallozForm::SugoClick);
@@ -260,8 +264,8 @@ TTallozForm::TTallozForm(TDM& dm, Messages& messages, Desktop& desktop, QWidget*
                                 m_tsDBGrid1};
     for (QToolButton* tool : navigator->findChildren<QToolButton*>())
         tabOrder.append(tool);
-    tabOrder << deleteButton << searchButton << m_Button3 << m_NyomtKepBTN << closeButton
-             << helpButton;
+    tabOrder << deleteButton << searchButton << m_Button3 << m_KimutatasBTN << m_NyomtKepBTN
+             << closeButton << helpButton;
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -284,6 +288,29 @@ void TTallozForm::NyomtKepBTNClick()
     m_dm.LoadCurrentOrder(order);
     if (m_previewRunner(order))
         done(Retry);
+}
+
+void TTallozForm::setStatementRunner(std::function<void(const StatementScope&)> runner)
+{
+    m_statementRunner = std::move(runner);
+    m_KimutatasBTN->setVisible(bool(m_statementRunner));
+}
+
+void TTallozForm::KimutatasBTNClick()
+{
+    if (!m_statementRunner)
+        return;
+    const ListView view = lastListView();
+    m_statementRunner(
+        Registry::StatementScopeOf(view.period, view.collectorOnly, m_clock().date()));
+}
+
+TTallozForm::ListView TTallozForm::lastListView() const
+{
+    if (!m_opened)
+        return {};
+    return {Registry::Period(qBound(0, m_ComboBox1->currentIndex(), Registry::PeriodCount - 1)),
+            m_NemNyomtatottakCB->isChecked()};
 }
 
 void TTallozForm::buildTopRow(QWidget* parent, QVBoxLayout* layout)
@@ -444,6 +471,7 @@ void TTallozForm::showEvent(QShowEvent* event)
 
 void TTallozForm::FormActivate()
 {
+    m_opened = true;
     m_PageControl1->setCurrentIndex(0);
     repaint();
     m_GyKerE->clear();

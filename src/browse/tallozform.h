@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/registry.h"
 #include "platform/dates.h"
 
 #include <QDialog>
@@ -20,6 +21,7 @@ class QTabWidget;
 class QTableView;
 class QWidget;
 class MemTable;
+struct StatementScope;
 class TDM;
 struct TOrderRecord;
 
@@ -45,6 +47,16 @@ public:
     // "Nyomtatási kép...": shows the preview of the chosen order; printing from it is
     // "Újranyomtat". Without a runner the button is hidden.
     void setPreviewRunner(std::function<bool(const TOrderRecord&)> runner);
+    // "Kimutatás": the statement of the list as it is shown now (the order table through its
+    // filter and sort). Without a runner the button is hidden.
+    void setStatementRunner(std::function<void(const StatementScope&)> runner);
+    // The list the window showed when it was last open: its filter item and collector box.
+    // Never opened: all orders.
+    struct ListView {
+        Registry::Period period = Registry::Period::All;
+        bool collectorOnly = false;
+    };
+    ListView lastListView() const;
     // Where "today" of the date filters comes from; tests give a fixed one.
     void setClock(Dates::Clock clock) { m_clock = std::move(clock); }
 
@@ -64,6 +76,7 @@ public:
     void FormClose();
     void SugoClick();
     void NyomtKepBTNClick();
+    void KimutatasBTNClick();
 
     void done(int result) override;
 
@@ -93,6 +106,8 @@ private:
     Dates::Clock m_clock = Dates::systemNow;
     std::function<void()> m_searchRunner;
     std::function<bool(const TOrderRecord&)> m_previewRunner;
+    std::function<void(const StatementScope&)> m_statementRunner;
+    bool m_opened = false; // FormActivate has run once
     OrderTableModel* m_model = nullptr;
     bool m_syncing = false;
 
@@ -106,6 +121,7 @@ private:
     QLabel* m_detailID = nullptr;
     QPushButton* m_Button3 = nullptr;
     QPushButton* m_NyomtKepBTN = nullptr;
+    QPushButton* m_KimutatasBTN = nullptr;
     // The detail page's read-only values and the field each shows.
     std::vector<std::pair<QLabel*, QString>> m_detailTexts;
     std::vector<std::pair<QCheckBox*, QString>> m_detailChecks;

@@ -1,7 +1,16 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+
+class QPainter;
+
+// Drawing the print system has no operation of its own for (a chart): it paints into the
+// rectangle given in the painter's coordinates, with the painter's state restored afterwards.
+using PaintFunction = std::function<void(QPainter& painter, const QRectF& area)>;
 
 // The printable area of the current printer, in whole millimetres and in the device pixels
 // those millimetres span. Both are given for the same extent so that pixels per millimetre
@@ -63,6 +72,8 @@ public:
     virtual bool drawText(int x, int y, const QString& text) = 0;
     // A thin straight line between two device pixels.
     virtual bool drawLine(int x1, int y1, int x2, int y2) = 0;
+    // Free drawing into a rectangle of device pixels, painted when the page is painted.
+    virtual bool drawPainting(const QRect& area, const PaintFunction& paint) = 0;
 
     virtual QString errorString() const = 0;
 };

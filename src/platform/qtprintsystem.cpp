@@ -161,6 +161,11 @@ bool QPrinterPrintSystem::endJob()
         case Step::Line:
             painter.drawLine(step.x, step.y, step.x2, step.y2);
             break;
+        case Step::Painting:
+            painter.save();
+            step.paint(painter, QRectF(step.x, step.y, step.x2, step.y2));
+            painter.restore();
+            break;
         case Step::NewPage:
             pagesOk = m_printer->newPage() && pagesOk;
             break;
@@ -212,6 +217,20 @@ bool QPrinterPrintSystem::drawLine(int x1, int y1, int x2, int y2)
     step.y = y1;
     step.x2 = x2;
     step.y2 = y2;
+    m_steps.push_back(std::move(step));
+    return true;
+}
+
+bool QPrinterPrintSystem::drawPainting(const QRect& area, const PaintFunction& paint)
+{
+    if (!m_jobOpen)
+        return fail(noJobText());
+    Step step{Step::Painting};
+    step.x = area.x();
+    step.y = area.y();
+    step.x2 = area.width();
+    step.y2 = area.height();
+    step.paint = paint;
     m_steps.push_back(std::move(step));
     return true;
 }

@@ -42,6 +42,7 @@ public:
     void setFontSize(int points) override;
     bool drawText(int x, int y, const QString& text) override;
     bool drawLine(int x1, int y1, int x2, int y2) override;
+    bool drawPainting(const QRect& area, const PaintFunction& paint) override;
 
     QString errorString() const override { return m_error; }
 
@@ -66,12 +67,13 @@ protected:
 
 private:
     struct Step {
-        enum Kind { Font, Text, Line, NewPage } kind;
+        enum Kind { Font, Text, Line, Painting, NewPage } kind;
         int x = 0;
         int y = 0;
         int x2 = 0; // a line's end
         int y2 = 0;
         QString text = {}; // the text, or the font name
+        PaintFunction paint = {};
     };
     void recordFont();
 

@@ -61,6 +61,10 @@ QByteArray RecordingPrintSystem::Call::toJson() const
     case Op::Line:
         json += "\"line\"" + field("x1", x) + field("y1", y) + field("x2", x2) + field("y2", y2);
         break;
+    case Op::Painting:
+        json += "\"painting\"" + field("x", x) + field("y", y) + field("width", x2) +
+                field("height", y2);
+        break;
     }
     if (failed)
         json += ",\"failed\":true";
@@ -272,6 +276,18 @@ bool RecordingPrintSystem::drawLine(int x1, int y1, int x2, int y2)
     call.y = y1;
     call.x2 = x2;
     call.y2 = y2;
+    requireJob(call);
+    return record(call);
+}
+
+bool RecordingPrintSystem::drawPainting(const QRect& area, const PaintFunction& paint)
+{
+    Call call{Op::Painting};
+    call.x = area.x();
+    call.y = area.y();
+    call.x2 = area.width();
+    call.y2 = area.height();
+    call.paint = paint;
     requireJob(call);
     return record(call);
 }

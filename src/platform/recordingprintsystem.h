@@ -20,9 +20,10 @@ public:
         NewPage,
         End,
         Abort,
-        Font, // setFontName or setFontSize; text = name, number = size, both after it
-        Text, // drawText; x, y and text
-        Line, // drawLine; from x, y to x2, y2
+        Font,     // setFontName or setFontSize; text = name, number = size, both after it
+        Text,     // drawText; x, y and text
+        Line,     // drawLine; from x, y to x2, y2
+        Painting, // drawPainting; the rectangle at x, y of width x2 and height y2
     };
 
     struct Call {
@@ -33,10 +34,12 @@ public:
         int y2 = 0;
         int number = 0;
         QString text = {};
+        PaintFunction paint = {}; // a painting's drawing
         bool failed = false;
 
         // One JSON object: {"op":"text","x":300,"y":200,"text":"A"}, {"op":"begin","title":...},
-        // {"op":"line","x1":0,"y1":0,"x2":0,"y2":5000}.
+        // {"op":"line","x1":0,"y1":0,"x2":0,"y2":5000},
+        // {"op":"painting","x":0,"y":0,"width":100,"height":50}.
         QByteArray toJson() const;
     };
 
@@ -86,6 +89,7 @@ public:
     void setFontSize(int points) override;
     bool drawText(int x, int y, const QString& text) override;
     bool drawLine(int x1, int y1, int x2, int y2) override;
+    bool drawPainting(const QRect& area, const PaintFunction& paint) override;
     QString errorString() const override { return m_error; }
 
 private:

@@ -73,6 +73,7 @@ public:
             case RecordingPrintSystem::Op::Font:
             case RecordingPrintSystem::Op::Text:
             case RecordingPrintSystem::Op::Line:
+            case RecordingPrintSystem::Op::Painting:
             case RecordingPrintSystem::Op::NewPage:
                 m_job.calls.append(call);
                 break;
@@ -197,6 +198,14 @@ bool PaintPreview(const PreviewJob& job, QPrinter& printer)
             painter.setPen(linePen);
             painter.drawLine(devicePoint(call.x, call.y), devicePoint(call.x2, call.y2));
             painter.restore();
+            break;
+        case RecordingPrintSystem::Op::Painting:
+            if (call.paint) {
+                painter.save();
+                call.paint(painter, QRectF(devicePoint(call.x, call.y),
+                                           devicePoint(call.x + call.x2, call.y + call.y2)));
+                painter.restore();
+            }
             break;
         case RecordingPrintSystem::Op::NewPage:
             printer.newPage();

@@ -236,7 +236,7 @@ sleep 0.5
 press "$browse" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
 gone "Tallózás a tárolt adatok közt"
 # Tab goes forward over the four navigator buttons and "Törlés" to "Részletes keresés"; from
-# there, past "Újranyomtat" and "Nyomtatási kép...", to "Bezár".
+# there, past "Újranyomtat", "Kimutatás" and "Nyomtatási kép...", to "Bezár".
 press "$main" F6
 browse=$(window "Tallózás a tárolt adatok közt")
 sleep 0.5
@@ -244,7 +244,7 @@ press "$browse" Tab Tab Tab Tab Tab Tab space
 search=$(window "Keresés")
 press "$search" Escape
 gone "Keresés"
-press "$browse" Tab Tab Tab space
+press "$browse" Tab Tab Tab Tab space
 gone "Tallózás a tárolt adatok közt"
 
 # ---- System information (Ctrl+I): a resizable tool window of its design size; Enter is "Ok".

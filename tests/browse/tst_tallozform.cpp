@@ -10,6 +10,7 @@
 #include "entry/adatbeform.h"
 #include "platform/desktop.h"
 #include "platform/dialogrunner.h"
+#include "platform/filedialogs.h"
 #include "platform/recordingprintsystem.h"
 #include "printing/printorcollect.h"
 #include "scriptedmessages.h"
@@ -26,11 +27,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -185,6 +188,8 @@ private Q_SLOTS:
     void reprint_data();
     void reprint();
     void emptyTableIsNotBrowsed();
+    void statement_data();
+    void statement();
 };
 
 void TestTallozForm::window()
@@ -935,6 +940,121 @@ void TestTallozForm::emptyTableIsNotBrowsed()
         QCOMPARE(main.browseWindow().OpenSearchOnActivate, e.search);
     }
     QVERIFY(dialogs.shown.isEmpty());
+}
+
+void TestTallozForm::statement_data()
+{
+    QTest::addColumn<QString>("way"); // "button": in the browse window; "menu": the main menu
+    QTest::addColumn<bool>("browsedBefore"); // the browse window was used before the menu
+    QTest::addColumn<bool>("toPdf");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("orders");
+
+    QTest::newRow("button, this month") << "button" << false << true << "2026. december" << 2;
+    QTest::newRow("button, to the printer") << "button" << false << false << QString() << 2;
+    QTest::newRow("menu, browse never opened") << "menu" << false << true << "Minden adat" << 4;
+    QTest::newRow("menu, to the printer") << "menu" << false << false << QString() << 4;
+    QTest::newRow("menu, the last list") << "menu" << true << true << "2026. év – Gyűjtő" << 2;
+}
+
+void TestTallozForm::statement()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, browsedBefore);
+    QFETCH(bool, toPdf);
+    QFETCH(QString, heading);
+    QFETCH(int, orders);
+
+    TempProgramFolder folder;
+    QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"),
+                             "[PrinterSetting]\r\nDefaultPrinter=Recording\r\nNyomtTipus=1\r\n"
+                             "[Main]\r\nNapTippje=0\r\n"));
+    {
+        TDM dm(folder.paths());
+        storeOrders(dm, {{QStringLiteral("2026.12.01"), {}, {}, QStringLiteral("1000"), 0},
+                         {QStringLiteral("2026.12.17"), {}, {}, QStringLiteral("250"), 1},
+                         {QStringLiteral("2026.03.02"), {}, {}, QStringLiteral("40"), 0},
+                         {QStringLiteral("2025.12.31"), {}, {}, QStringLiteral("7"), 0}});
+    }
+    ScriptedMessages messages;
+    RecordingDesktop desktop;
+    ScriptedDialogs dialogs;
+    RecordingPrintSystem printSystem;
+    Zorbatin app(folder.paths(), messages, desktop, dialogs, printSystem);
+    auto* files = new ScriptedFileDialogs;
+    app.files.reset(files);
+    const QDateTime now(QDate(2026, 12, 17), QTime(12, 0));
+    app.clock = [now] { return now; };
+    TMainForm main(app);
+    main.FormActivate();
+    main.browseWindow().setClock(app.clock);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("kimutatas.pdf"));
+    files->answers = {pdf};
+    messages.expectChoosing(
+        QStringLiteral("Elkészüljön a kimutatás a listázott %1 megbízásról?").arg(orders),
+        Messages::Yes, toPdf ? 1 : 0);
+
+    if (way == QLatin1String("button")) {
+        dialogs.on(QStringLiteral("TTallozForm"), [](QDialog& d) {
+            auto& t = static_cast<TTallozForm&>(d);
+            t.FormActivate();
+            auto* button = t.findChild<QPushButton*>(QStringLiteral("KimutatasBTN"));
+            if (!button || button->isHidden())
+                return int(QDialog::Rejected);
+            button->click();
+            t.done(QDialog::Accepted);
+            return int(QDialog::Accepted);
+        });
+        main.LabelL2Click();
+    } else {
+        if (browsedBefore) {
+            dialogs.on(QStringLiteral("TTallozForm"), [](QDialog& d) {
+                auto& t = static_cast<TTallozForm&>(d);
+                t.FormActivate();
+                t.findChild<QCheckBox*>(QStringLiteral("NemNyomtatottakCB"))->setChecked(true);
+                t.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentIndex(4);
+                t.ComboBox1Change();
+                t.done(QDialog::Accepted);
+                return int(QDialog::Accepted);
+            });
+            main.LabelL2Click();
+        }
+        QAction* item = nullptr;
+        for (QAction* a : main.findChildren<QAction*>()) {
+            if (a->text() == QStringLiteral("Kimutatás..."))
+                item = a;
+        }
+        QVERIFY(item && item->isEnabled());
+        item->trigger();
+    }
+    QVERIFY2(dialogs.unhandled.isEmpty(), qPrintable(dialogs.unhandled.join(u',')));
+    QCOMPARE(messages.unansweredScripts(), 0);
+    // The order table is whole again afterwards.
+    QCOMPARE(app.dm.MTable.recordCount(), 4);
+
+    if (!toPdf) {
+        QVERIFY(!QFileInfo::exists(pdf));
+        const auto begins = printSystem.callsOf(RecordingPrintSystem::Op::Begin);
+        QCOMPARE(begins.size(), 1);
+        QVERIFY(begins.first().text.startsWith(QStringLiteral("Átutalási megbízások kimutatása")));
+        QCOMPARE(printSystem.callsOf(RecordingPrintSystem::Op::End).size(), 1);
+        // A4 for the statement, then the fanfold paper of the matrix forms again.
+        const auto papers = printSystem.callsOf(RecordingPrintSystem::Op::Paper);
+        QVERIFY(papers.size() >= 2);
+        QCOMPARE(papers.at(papers.size() - 2).number, int(PaperSize::A4));
+        QCOMPARE(papers.last().number, int(PaperSize::FanfoldGerman));
+        return;
+    }
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000) && text.exitCode() == 0);
+    const QString content = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    QVERIFY2(content.contains(heading), qPrintable(content.left(300)));
+    QVERIFY2(content.contains(QStringLiteral("Megbízások száma: %1").arg(orders)),
+             qPrintable(content));
+    QVERIFY(content.contains(QStringLiteral("Nyomtatva: 2026.12.17 12:00:00")));
 }
 
 int main(int argc, char** argv)

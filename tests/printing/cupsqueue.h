@@ -123,6 +123,10 @@ public:
     {
         return m_inner.drawLine(x1, y1, x2, y2);
     }
+    bool drawPainting(const QRect& area, const PaintFunction& paint) override
+    {
+        return m_inner.drawPainting(area, paint);
+    }
     QString errorString() const override { return m_inner.errorString(); }
 
 private:

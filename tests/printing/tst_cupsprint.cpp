@@ -8,9 +8,12 @@
 #include "platform/qtprintsystem.h"
 #include "printing/formprinter.h"
 #include "printing/layout.h"
+#include "printing/statement.h"
 #include "printing/testpage.h"
 #include "settings/settings.h"
 #include "store/orderrecord.h"
+#include "store/table.h"
+#include "store/tabledefs.h"
 
 #include "pdfwords.h"
 #include "scriptedmessages.h"
@@ -93,6 +96,8 @@ private Q_SLOTS:
     void orderComesOutOfTheQueue();
     void serverAnswerToAJob_data();
     void serverAnswerToAJob();
+    void statementThroughTheQueue_data();
+    void statementThroughTheQueue();
 
 private:
     QString m_queue;
@@ -273,6 +278,67 @@ void TestCupsPrint::serverAnswerToAJob()
         QVERIFY2(why.contains(reason), qPrintable(why));
     }
 #endif
+}
+
+void TestCupsPrint::statementThroughTheQueue_data()
+{
+    QTest::addColumn<bool>("refusing"); // the queue refuses jobs (cupsreject)
+    QTest::newRow("taken") << false;
+    QTest::newRow("queue refusing jobs") << true;
+}
+
+// The statement is printed as the forms are: it counts as printed only when the server took it.
+void TestCupsPrint::statementThroughTheQueue()
+{
+    QFETCH(bool, refusing);
+    MemTable orders;
+    QVERIFY(orders.setFields(orderTableFields()) && orders.open());
+    for (int i = 0; i < 70; ++i) {
+        QVERIFY(orders.append() &&
+                orders.setValue(QStringLiteral("MegbizKelt"), QStringLiteral("2026.11.03")) &&
+                orders.setValue(QStringLiteral("Jogos_nev"), QStringLiteral("Nagy Kft.")) &&
+                orders.setValue(QStringLiteral("OSSZEG"), QString::number(1000 + i)) &&
+                orders.post());
+    }
+    const Statement statement =
+        BuildStatement(orders, {QStringLiteral("Minden adat"), false, QDate(2026, 1, 1), 12},
+                       QDateTime(QDate(2026, 11, 5), QTime(8, 15)));
+
+    const QStringList before = pdfFiles(m_out);
+    const QStringList titlesBefore = loggedTitles(m_pageLog, m_queue);
+    const auto restore =
+        qScopeGuard([this] { QProcess::execute(QStringLiteral("cupsaccept"), {m_queue}); });
+    if (refusing)
+        QCOMPARE(QProcess::execute(QStringLiteral("cupsreject"), {"-r", "karbantartás", m_queue}),
+                 0);
+    QtPrintSystem system;
+    QVERIFY(system.setCurrentPrinter(int(system.printerNames().indexOf(m_queue))));
+    QString error;
+    QCOMPARE(PrintStatement(system, statement, &error), !refusing);
+    if (refusing) {
+        QVERIFY2(error.contains(m_queue), qPrintable(error));
+        QVERIFY(!system.errorString().isEmpty());
+        return;
+    }
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QTRY_VERIFY_WITH_TIMEOUT(loggedTitles(m_pageLog, m_queue).size() > titlesBefore.size(), 90000);
+    QCOMPARE(loggedTitles(m_pageLog, m_queue).mid(titlesBefore.size()),
+             QStringList{QStringLiteral("Átutalási megbízások kimutatása - 2026.11.05 08:15:00")});
+    QTRY_VERIFY_WITH_TIMEOUT(pdfFiles(m_out).size() > before.size(), 30000);
+    QStringList produced = pdfFiles(m_out);
+    for (const QString& old : before)
+        produced.removeAll(old);
+    QCOMPARE(produced.size(), 1);
+    const QString pdf = QDir(m_out).filePath(produced.first());
+    QTRY_COMPARE_WITH_TIMEOUT(pdfPages(pdf), 2, 30000);
+    if (!pdftotextProgram().isEmpty()) {
+        QProcess text;
+        text.start(pdftotextProgram(), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000) && text.exitCode() == 0);
+        const QString content = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char* expected : {"Átvitel:", "Áthozat:", "Végösszeg:", "ezer Ft"})
+            QVERIFY2(content.contains(QString::fromUtf8(expected)), expected);
+    }
 }
 
 QTEST_MAIN(TestCupsPrint)

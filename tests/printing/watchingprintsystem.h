@@ -50,6 +50,10 @@ public:
     {
         return watch(recorder.drawLine(x1, y1, x2, y2));
     }
+    bool drawPainting(const QRect& area, const PaintFunction& paint) override
+    {
+        return watch(recorder.drawPainting(area, paint));
+    }
     QString errorString() const override { return recorder.errorString(); }
 
 private:
