@@ -96,9 +96,15 @@ bool appendLine(MemTable& table, const Targets& t, const ImpDSet::RawRecord& lin
 }
 
 // The comparison key of a record: each key field's UTF-8 text after its length, so that no two
-// different records give the same bytes.
+// different records give the same bytes. Blanks at either end are left out, as the import
+// leaves them out of a value: a text cut to its field may end in a blank once stored (an
+// exported "Kovács és Társa " comes back as "Kovács és Társa") and is still the same text.
 void addKeyText(QByteArray& key, QByteArrayView text)
 {
+    while (!text.isEmpty() && quint8(text.front()) <= 32)
+        text = text.sliced(1);
+    while (!text.isEmpty() && quint8(text.back()) <= 32)
+        text.chop(1);
     const auto n = quint32(text.size());
     char length[sizeof n];
     std::memcpy(length, &n, sizeof n);

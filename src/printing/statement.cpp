@@ -706,5 +706,8 @@ bool StatementFlow::savePdf(const Statement& statement)
         m_messages.error(QStringLiteral("HIBA"), reason);
         return false;
     }
+    m_messages.show(QStringLiteral("Kimutatás"),
+                    QStringLiteral("A kimutatás elkészült:\r%1").arg(QDir::toNativeSeparators(file)),
+                    Messages::Icon::Information);
     return true;
 }

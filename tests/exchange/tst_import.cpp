@@ -970,6 +970,11 @@ void TestImport::duplicatesAreFoundAndSkipped_data()
         << exportLine(with(with(t, 2, name27 + QStringLiteral("XYZ")), 10,
                            text25 + QStringLiteral(" és más")))
         << Marks{-1};
+    // A name cut to its field ends in a blank once stored; exported and imported again it
+    // comes back without the blank, and is the same name.
+    QTest::newRow("stored text ends in a blank after the cut")
+        << 0 << exportLine(with(t, 2, QStringLiteral("Kovács és Társa Építőipari Kft."))) << 0
+        << exportLine(with(t, 2, QStringLiteral("Kovács és Társa Építőipari "))) << Marks{-1};
     QTest::newRow("differs in the last character the field holds")
         << 0 << exportLine(with(t, 2, name27)) << 0
         << exportLine(with(t, 2, name27.chopped(1) + QStringLiteral(","))) << Marks{0};

@@ -528,7 +528,7 @@ void TestStatement::pdfFromTheFlow_data()
 {
     QTest::addColumn<QString>("answer"); // the file dialog's: "" cancelled, "pdf", "data"
     QTest::addColumn<QString>("message");
-    QTest::newRow("written") << "pdf" << QString();
+    QTest::newRow("written") << "pdf" << QStringLiteral("A kimutatás elkészült:");
     QTest::newRow("cancelled") << "" << QString();
     QTest::newRow("the order table chosen")
         << "data"
