@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+
+// A typed text looked for in stored UTF-8 texts, ignoring case exactly as QString's
+// Qt::CaseInsensitive comparisons do (every letter folded, accented ones too), without a new
+// QString per stored text: a 7-bit text is compared on its bytes, any other is decoded into
+// one buffer that is used again. Not thread-safe: one per search.
+class CaseInsensitiveText {
+public:
+    explicit CaseInsensitiveText(const QString& text);
+
+    const QString& text() const { return m_text; }
+    // The stored text starts with this text (QString::startsWith).
+    bool isPrefixOf(QByteArrayView utf8) const;
+    // The stored text equals this text (QString::compare() == 0).
+    bool equals(QByteArrayView utf8) const;
+    // This text occurs in the stored text (QString::contains).
+    bool isContainedIn(QByteArrayView utf8) const;
+
+private:
+    // The stored text as QString::fromUtf8 gives it, in m_buffer.
+    QStringView decoded(QByteArrayView utf8) const;
+
+    QString m_text;
+    // The text case-folded, when every folded character is 7-bit; a 7-bit stored text can
+    // only match then.
+    QByteArray m_folded;
+    bool m_foldsToAscii = false;
+    mutable QString m_buffer;
+    mutable QStringDecoder m_decoder;
+};
