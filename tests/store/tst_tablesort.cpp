@@ -4,7 +4,11 @@
 
 #include "store/table.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <QTest>
+
+#include <algorithm>
 
 class TestTableSort : public QObject {
     Q_OBJECT
@@ -15,6 +19,8 @@ private Q_SLOTS:
     void sortIsHungarian_data();
     void sortIsHungarian();
     void sortIsKeptForNewAndChangedRows();
+    void sortAgreesWithCollator_data();
+    void sortAgreesWithCollator();
 };
 
 void TestTableSort::sortIsStableAndCaseInsensitive_data()
@@ -120,6 +126,62 @@ void TestTableSort::sortIsKeptForNewAndChangedRows()
     QVERIFY(t.setText(QStringLiteral("Nev"), QStringLiteral("Ábel")));
     QVERIFY(t.post());
     QCOMPARE(visibleIds(t), (QList<int>{2, 6, 7, 8, 3, 4, 5, 1, 0}));
+}
+
+// Many texts that tie in every way (case, repeats, empty, null) end up as a stable sort with
+// the Hungarian case-insensitive collator puts them, nulls first ascending and last descending.
+void TestTableSort::sortAgreesWithCollator_data()
+{
+    QTest::addColumn<bool>("descending");
+    QTest::newRow("ascending") << false;
+    QTest::newRow("descending") << true;
+}
+
+void TestTableSort::sortAgreesWithCollator()
+{
+    QFETCH(bool, descending);
+    const QStringList pieces{QStringLiteral("cs"), QStringLiteral("Cs"), QStringLiteral("CZ"),
+                             QStringLiteral("á"), QStringLiteral("A"), QStringLiteral("ö"),
+                             QStringLiteral("o"), QStringLiteral("dzs"), QStringLiteral(" "),
+                             // beyond 16 bits, and a byte order mark (first in some names)
+                             QString::fromUcs4(U"\U0001D49C"), QString(QChar(0xFEFF))};
+    MemTable t;
+    QVERIFY(t.setFields({FieldDef::create(QStringLiteral("ID"), FieldType::AutoInc),
+                         FieldDef::create(QStringLiteral("Nev"), FieldType::String, 32)}));
+    QVERIFY(t.open());
+    std::vector<std::pair<int, QString>> rows; // ID and name, null for every 13th
+    quint32 x = 7;
+    for (int i = 0; i < 400; ++i) {
+        QString name;
+        const int length = int(x % 4);
+        for (int k = 0; k < length; ++k) {
+            x = x * 1103515245u + 12345u;
+            name += pieces[qsizetype((x >> 16) % quint32(pieces.size()))];
+        }
+        x = x * 1103515245u + 12345u;
+        if (i % 13 == 0)
+            name = QString();
+        QVERIFY(t.append());
+        rows.emplace_back(int(t.asInteger(QStringLiteral("ID"))), name);
+        if (!name.isNull())
+            QVERIFY(t.setText(QStringLiteral("Nev"), name));
+        QVERIFY(t.post());
+    }
+    QCollator collator{QLocale(QLocale::Hungarian)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    auto less = [&](const std::pair<int, QString>& a, const std::pair<int, QString>& b) {
+        if (a.second.isNull() || b.second.isNull())
+            return a.second.isNull() && !b.second.isNull();
+        return collator.compare(a.second, b.second) < 0;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+        return descending ? less(b, a) : less(a, b);
+    });
+    QList<int> expected;
+    for (const auto& row : rows)
+        expected << row.first;
+    QVERIFY(t.sortBy(QStringLiteral("Nev"), descending));
+    QCOMPARE(visibleIds(t), expected);
 }
 
 QTEST_GUILESS_MAIN(TestTableSort)
