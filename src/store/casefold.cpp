@@ -27,6 +27,25 @@ bool isAscii(QByteArrayView bytes)
     return std::none_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
 }
 
+// A 7-bit text, once folded, can only match 7-bit characters, and in UTF-8 each of those is
+// one byte standing for itself, whatever surrounds it: such a text is looked for in the
+// bytes. Not when a character beyond 7 bits folds into 7 bits (the long s and the Kelvin
+// sign are the only ones), nor when a byte order mark starts the text (the decoder drops it).
+bool searchableInBytes(QByteArrayView utf8)
+{
+    if (utf8.startsWith("\xef\xbb\xbf"))
+        return false;
+    const auto* p = reinterpret_cast<const uchar*>(utf8.data());
+    const qsizetype n = utf8.size();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (p[i] == 0xc5 && p[i + 1] == 0xbf) // U+017F
+            return false;
+        if (p[i] == 0xe2 && p[i + 1] == 0x84 && i + 2 < n && p[i + 2] == 0xaa) // U+212A
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CaseInsensitiveText::CaseInsensitiveText(const QString& text)
@@ -58,26 +77,27 @@ QStringView CaseInsensitiveText::decoded(QByteArrayView utf8) const
 
 bool CaseInsensitiveText::isPrefixOf(QByteArrayView utf8) const
 {
-    if (isAscii(utf8)) {
-        return m_foldsToAscii && utf8.size() >= m_folded.size() &&
-               asciiEquals(utf8.data(), m_folded);
-    }
+    if (m_foldsToAscii && searchableInBytes(utf8))
+        return utf8.size() >= m_folded.size() && asciiEquals(utf8.data(), m_folded);
+    if (!m_foldsToAscii && isAscii(utf8))
+        return false;
     return decoded(utf8).startsWith(m_text, Qt::CaseInsensitive);
 }
 
 bool CaseInsensitiveText::equals(QByteArrayView utf8) const
 {
-    if (isAscii(utf8))
-        return m_foldsToAscii && utf8.size() == m_folded.size() &&
-               asciiEquals(utf8.data(), m_folded);
+    if (m_foldsToAscii && searchableInBytes(utf8))
+        return utf8.size() == m_folded.size() && asciiEquals(utf8.data(), m_folded);
+    if (!m_foldsToAscii && isAscii(utf8))
+        return false;
     return decoded(utf8).compare(m_text, Qt::CaseInsensitive) == 0;
 }
 
 bool CaseInsensitiveText::isContainedIn(QByteArrayView utf8) const
 {
-    if (isAscii(utf8)) {
-        if (!m_foldsToAscii || m_folded.isEmpty() || utf8.size() < m_folded.size())
-            return m_foldsToAscii && m_folded.isEmpty();
+    if (m_foldsToAscii && searchableInBytes(utf8)) {
+        if (m_folded.isEmpty())
+            return true;
         const char first = m_folded[0];
         const qsizetype last = utf8.size() - m_folded.size();
         for (qsizetype i = 0; i <= last; ++i) {
@@ -86,5 +106,7 @@ bool CaseInsensitiveText::isContainedIn(QByteArrayView utf8) const
         }
         return false;
     }
+    if (!m_foldsToAscii && isAscii(utf8))
+        return false;
     return decoded(utf8).contains(m_text, Qt::CaseInsensitive);
 }

@@ -7,8 +7,9 @@
 
 // A typed text looked for in stored UTF-8 texts, ignoring case exactly as QString's
 // Qt::CaseInsensitive comparisons do (every letter folded, accented ones too), without a new
-// QString per stored text: a 7-bit text is compared on its bytes, any other is decoded into
-// one buffer that is used again. Not thread-safe: one per search.
+// QString per stored text: a text that folds into 7 bits is looked for in the stored bytes,
+// any other is decoded into one buffer that is used again (and never matches a 7-bit stored
+// text). Not thread-safe: one per search.
 class CaseInsensitiveText {
 public:
     explicit CaseInsensitiveText(const QString& text);
@@ -26,8 +27,7 @@ private:
     QStringView decoded(QByteArrayView utf8) const;
 
     QString m_text;
-    // The text case-folded, when every folded character is 7-bit; a 7-bit stored text can
-    // only match then.
+    // The text case-folded, when every folded character is 7-bit.
     QByteArray m_folded;
     bool m_foldsToAscii = false;
     mutable QString m_buffer;

@@ -1,6 +1,6 @@
 // A typed text looked for in stored UTF-8 texts, case ignored: every answer is the one QString
-// gives for the decoded text, for 7-bit texts, accented ones, letters that fold into 7 bits,
-// byte order marks, characters beyond 16 bits and damaged UTF-8.
+// gives for the decoded text, for 7-bit texts, accented ones, letters that fold into 7 bits
+// (also among accented ones), byte order marks, characters beyond 16 bits and damaged UTF-8.
 
 #include "store/casefold.h"
 
@@ -45,6 +45,21 @@ void TestCaseFold::answersAsQString_data()
          "ft",
          "KFT"},
         {"long s typed", "Sas", longS + QStringLiteral("as")},
+        {"long s stored among accents", "Árpád ſas", QStringLiteral("SAS")},
+        {"Kelvin sign stored among accents",
+         "Ödön \xe2\x84\xaa"
+         "ft",
+         QStringLiteral("kft")},
+        {"7-bit typed, found among accents", "Őrség Kft.", QStringLiteral("g KFT")},
+        {"7-bit typed, accent in the way", "Őrség Kft.", QStringLiteral("rseg")},
+        {"damaged UTF-8 between",
+         "ab\xff"
+         "cd",
+         QStringLiteral("BC")},
+        {"damaged UTF-8 then 7-bit",
+         "\xc3"
+         "abc",
+         QStringLiteral("ABC")},
         {"sharp s", "Straße", QStringLiteral("STRASSE")},
         {"sharp s itself", "STRAẞE", QStringLiteral("straße")},
         {"byte order mark stored",
