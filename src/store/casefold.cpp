@@ -46,6 +46,29 @@ bool searchableInBytes(QByteArrayView utf8)
     return true;
 }
 
+// The next UTF-16 unit of a valid UTF-8 character of one to three bytes at p, moving p past
+// it; -1 for anything else (a longer character or damaged bytes), which needs the decoder.
+int nextUnit(const uchar*& p, const uchar* end)
+{
+    const uchar b = *p;
+    if (b < 0x80) {
+        ++p;
+        return b;
+    }
+    if (b >= 0xc2 && b <= 0xdf && end - p >= 2 && (p[1] & 0xc0) == 0x80) {
+        const int u = ((b & 0x1f) << 6) | (p[1] & 0x3f);
+        p += 2;
+        return u;
+    }
+    if (b >= 0xe0 && b <= 0xef && end - p >= 3 && (p[1] & 0xc0) == 0x80 && (p[2] & 0xc0) == 0x80 &&
+        (b != 0xe0 || p[1] >= 0xa0) && (b != 0xed || p[1] < 0xa0)) {
+        const int u = ((b & 0x0f) << 12) | ((p[1] & 0x3f) << 6) | (p[2] & 0x3f);
+        p += 3;
+        return u;
+    }
+    return -1;
+}
+
 } // namespace
 
 CaseInsensitiveText::CaseInsensitiveText(const QString& text)
@@ -53,6 +76,16 @@ CaseInsensitiveText::CaseInsensitiveText(const QString& text)
 {
     // Qt folds each character on its own (simple case folding), so the folded text has as
     // many UTF-16 units as the text; a surrogate never folds to a 7-bit character.
+    m_foldedUnits.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.isSurrogate()) {
+            m_foldedUnits.clear();
+            m_unitsFolded = false;
+            break;
+        }
+        m_foldedUnits.append(QChar(char16_t(QChar::toCaseFolded(c.unicode()))));
+        m_unitsFolded = true;
+    }
     m_foldsToAscii = true;
     m_folded.reserve(text.size());
     for (const QChar c : text) {
@@ -75,12 +108,35 @@ QStringView CaseInsensitiveText::decoded(QByteArrayView utf8) const
     return QStringView(begin, end - begin);
 }
 
+int CaseInsensitiveText::comparePrefix(QByteArrayView utf8, bool whole) const
+{
+    // Qt folds each UTF-16 unit that is not a surrogate on its own, so the first units of
+    // the stored text can be decoded and compared one by one, stopping at the first that
+    // differs: a decoded valid prefix is what the whole decoding starts with.
+    if (!m_unitsFolded || utf8.startsWith("\xef\xbb\xbf"))
+        return Undecided;
+    const auto* p = reinterpret_cast<const uchar*>(utf8.data());
+    const uchar* end = p + utf8.size();
+    for (const QChar want : m_foldedUnits) {
+        if (p == end)
+            return No;
+        const int unit = nextUnit(p, end);
+        if (unit < 0)
+            return Undecided;
+        if (QChar::toCaseFolded(char32_t(unit)) != want.unicode())
+            return No;
+    }
+    return !whole || p == end ? Yes : No;
+}
+
 bool CaseInsensitiveText::isPrefixOf(QByteArrayView utf8) const
 {
     if (m_foldsToAscii && searchableInBytes(utf8))
         return utf8.size() >= m_folded.size() && asciiEquals(utf8.data(), m_folded);
     if (!m_foldsToAscii && isAscii(utf8))
         return false;
+    if (const int answer = comparePrefix(utf8, false); answer != Undecided)
+        return answer == Yes;
     return decoded(utf8).startsWith(m_text, Qt::CaseInsensitive);
 }
 
@@ -90,6 +146,8 @@ bool CaseInsensitiveText::equals(QByteArrayView utf8) const
         return utf8.size() == m_folded.size() && asciiEquals(utf8.data(), m_folded);
     if (!m_foldsToAscii && isAscii(utf8))
         return false;
+    if (const int answer = comparePrefix(utf8, true); answer != Undecided)
+        return answer == Yes;
     return decoded(utf8).compare(m_text, Qt::CaseInsensitive) == 0;
 }
 

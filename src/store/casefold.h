@@ -23,6 +23,10 @@ public:
     bool isContainedIn(QByteArrayView utf8) const;
 
 private:
+    enum { No, Yes, Undecided };
+    // Whether the stored text starts with (whole: equals) this text, decoding no more of it
+    // than needed; Undecided when the decoder has to decide.
+    int comparePrefix(QByteArrayView utf8, bool whole) const;
     // The stored text as QString::fromUtf8 gives it, in m_buffer.
     QStringView decoded(QByteArrayView utf8) const;
 
@@ -30,6 +34,9 @@ private:
     // The text case-folded, when every folded character is 7-bit.
     QByteArray m_folded;
     bool m_foldsToAscii = false;
+    // Every UTF-16 unit of the text folded, when none is a surrogate.
+    QString m_foldedUnits;
+    bool m_unitsFolded = false;
     mutable QString m_buffer;
     mutable QStringDecoder m_decoder;
 };

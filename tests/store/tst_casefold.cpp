@@ -52,6 +52,10 @@ void TestCaseFold::answersAsQString_data()
          QStringLiteral("kft")},
         {"7-bit typed, found among accents", "Őrség Kft.", QStringLiteral("g KFT")},
         {"7-bit typed, accent in the way", "Őrség Kft.", QStringLiteral("rseg")},
+        {"damaged UTF-8 first", "\xc3(cd", QString(QChar(0xFFFD)) + QStringLiteral("(CD")},
+        {"accented, equal", "ŐRSÉG", QStringLiteral("őrség")},
+        {"accented, longer stored", "ŐRSÉGI", QStringLiteral("őrség")},
+        {"accented, shorter stored", "ŐRS", QStringLiteral("őrség")},
         {"damaged UTF-8 between",
          "ab\xff"
          "cd",
