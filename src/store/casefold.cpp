@@ -166,5 +166,23 @@ bool CaseInsensitiveText::isContainedIn(QByteArrayView utf8) const
     }
     if (!m_foldsToAscii && isAscii(utf8))
         return false;
+    if (m_unitsFolded && !utf8.startsWith("\xef\xbb\xbf")) {
+        // The stored text decoded and folded unit by unit, then searched for the folded text:
+        // as QString does it, since Qt folds each unit that is not a surrogate on its own.
+        if (m_buffer.size() < utf8.size())
+            m_buffer.resize(utf8.size());
+        QChar* out = m_buffer.data();
+        const auto* p = reinterpret_cast<const uchar*>(utf8.data());
+        const uchar* end = p + utf8.size();
+        qsizetype n = 0;
+        bool plain = true;
+        while (plain && p < end) {
+            const int unit = nextUnit(p, end);
+            plain = unit >= 0;
+            out[n++] = QChar(char16_t(QChar::toCaseFolded(char32_t(std::max(unit, 0)))));
+        }
+        if (plain)
+            return QStringView(out, n).contains(m_foldedUnits, Qt::CaseSensitive);
+    }
     return decoded(utf8).contains(m_text, Qt::CaseInsensitive);
 }
