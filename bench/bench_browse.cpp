@@ -1,7 +1,8 @@
 // The browse window with 100,000 orders: switching the date filter, a heading sort and a quick
 // search, each timed against std::stable_sort of the same 100,000 beneficiary names with
-// QString's plain comparison in the same run (goal: at most 3 times the plain sort), and
-// opening the window (goal: under 0.2 s).
+// QString's plain comparison in the same run (goal: at most 3 times the plain sort; for the
+// quick search, which only scans, at most half of it), and opening the window (goal: under
+// 0.2 s).
 
 #include "browse/registry.h"
 #include "browse/tallozform.h"

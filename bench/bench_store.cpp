@@ -4,17 +4,22 @@
 //
 // bench_store --make-orders N TABLE [SQL] writes a table of N generated orders and, when SQL
 // is given, an SQL script that makes the same rows in a table "orders" (bench/compare_sqlite.sh).
+// bench_store --search-text TABLE TEXT writes the searched fields of a table as plain text
+// (bench/compare_find.sh).
 
+#include "browse/ordersearch.h"
 #include "generatedorders.h"
 #include "platform/paths.h"
 #include "store/dm.h"
 #include "store/tabledefs.h"
 #include "store/tablestream.h"
 
+#include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -135,10 +140,11 @@ void BM_SortOrdersByName(benchmark::State& state)
 }
 
 // The table sorted by varied beneficiary names in Hungarian order, against std::stable_sort
-// of the same names with QString's plain comparison: both in turns within each iteration,
-// each timed in processor time of this process. Goal: at most 3 times the plain sort.
-// The second argument 1 makes every name different (the row number appended), the case
-// where no sort key is shared.
+// of the same names with QString's plain comparison, and against a sort on their collation
+// keys (a QCollatorSortKey made for each name, then std::stable_sort of the keys): each in
+// turn within every iteration, timed in processor time of this process. Goals: at most 3
+// times the plain sort, and no slower than the sort on keys. The second argument 1 makes every
+// name different (the row number appended), the case where no sort key is shared.
 void BM_SortHungarianVersusPlain(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -156,8 +162,11 @@ void BM_SortHungarianVersusPlain(benchmark::State& state)
         t.setText(field, names.back());
         t.post();
     }
+    QCollator collator{QLocale(QLocale::Hungarian)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
     double oursSeconds = 0;
     double plainSeconds = 0;
+    double keysSeconds = 0;
     bool descending = false;
     for (auto _ : state) {
         std::vector<QString> copy = names;
@@ -170,11 +179,23 @@ void BM_SortHungarianVersusPlain(benchmark::State& state)
         std::stable_sort(copy.begin(), copy.end());
         plainSeconds += double(std::clock() - start) / CLOCKS_PER_SEC;
         benchmark::DoNotOptimize(copy.data());
+
+        start = std::clock();
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(names.size());
+        for (const QString& name : names)
+            keys.push_back(collator.sortKey(name));
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return a.compare(b) < 0; });
+        keysSeconds += double(std::clock() - start) / CLOCKS_PER_SEC;
+        benchmark::DoNotOptimize(keys.data());
     }
     const double n = double(state.iterations());
     state.counters["hungarian_ms"] = oursSeconds / n * 1000;
     state.counters["plain_ms"] = plainSeconds / n * 1000;
+    state.counters["keys_ms"] = keysSeconds / n * 1000;
     state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+    state.counters["vs_keys"] = keysSeconds > 0 ? oursSeconds / keysSeconds : 0;
 }
 
 BENCHMARK(BM_LoadOrderTable)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -185,9 +206,14 @@ BENCHMARK(BM_FilterMonthOfOrders)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortOrdersByName)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortHungarianVersusPlain)
     ->Args({100000, 0})
+    ->Args({10000, 1})
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK(BM_SortHungarianVersusPlain)
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
 
 QByteArray sqlText(const QVariant& v)
 {
@@ -252,6 +278,46 @@ int makeOrders(int argc, char** argv)
     return sql.flush() ? 0 : 1;
 }
 
+// bench_store --search-text TABLE TEXT writes the fields the search dialog looks at, one
+// line per order and a tab between fields, for a text search to go through
+// (bench/compare_find.sh).
+int writeSearchText(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fputs("usage: bench_store --search-text TABLE TEXT\n", stderr);
+        return 2;
+    }
+    MemTable t;
+    QString error;
+    if (!TableStream::loadFile(t, QString::fromLocal8Bit(argv[2]), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::vector<int> columns;
+    for (int box = 0; box < OrderSearch::BoxCount; ++box) {
+        for (const QString& name : OrderSearch::orderFields(OrderSearch::boxField(box)))
+            columns.push_back(t.fieldIndex(name));
+    }
+    QFile text(QString::fromLocal8Bit(argv[3]));
+    if (!text.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 1;
+    QByteArray out;
+    for (int row = 0; row < t.totalRowCount(); ++row) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (c)
+                out += '\t';
+            out += t.textAtPosition(row, columns[c]);
+        }
+        out += '\n';
+        if (out.size() > (1 << 20)) {
+            text.write(out);
+            out.clear();
+        }
+    }
+    text.write(out);
+    return text.flush() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -259,6 +325,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--make-orders") == 0)
         return makeOrders(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--search-text") == 0)
+        return writeSearchText(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

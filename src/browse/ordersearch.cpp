@@ -1,5 +1,6 @@
 #include "browse/ordersearch.h"
 
+#include "store/casefold.h"
 #include "store/table.h"
 
 #include <algorithm>
@@ -75,9 +76,16 @@ bool Step(MemTable& table, const QString& text, Fields fields, Start start)
     const int rows = table.recordCount();
     const int current = table.recNo() - 1; // -1 when there is no current row
     int row = start == Start::Current ? std::max(current, 0) : current + 1;
+    // Text fields are searched in their stored bytes, without a new string per value.
+    const CaseInsensitiveText wanted(text);
+    auto matches = [&](int column) {
+        if (table.field(column).valueClass() == ValueClass::Text)
+            return !text.isEmpty() && wanted.isContainedIn(table.textAt(row, column));
+        return Matches(table.valueAt(row, column).toString(), text);
+    };
     for (; row < rows; ++row) {
         for (const int column : columns) {
-            if (Matches(table.valueAt(row, column).toString(), text))
+            if (matches(column))
                 return table.setRecNo(row + 1);
         }
     }

@@ -1,16 +1,17 @@
 #include "store/table.h"
 
+#include "store/casefold.h"
+#include "store/filterexpr.h"
 #include "store/table_p.h"
+#include "store/tablesort.h"
 
 #include "platform/dates.h"
 #include "platform/largepages.h"
 
 #include <QByteArrayView>
-#include <QCollator>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QHash>
 #include <QLocale>
 #include <QTime>
 
@@ -41,10 +42,6 @@ QString notEditingError()
 {
     return QStringLiteral("Dataset not in edit or insert mode");
 }
-QString fieldNotFound(const QString& name)
-{
-    return QStringLiteral("Field '%1' not found").arg(name);
-}
 QString invalidValue(const QVariant& v, const FieldDef& f)
 {
     return QStringLiteral("'%1' is not a valid value for field '%2'").arg(v.toString(), f.name);
@@ -66,26 +63,6 @@ int visibleCount(const Data& d)
 quint32 visibleSlot(const Data& d, int i)
 {
     return d.filtering() ? d.view[size_t(i)] : d.rows.order[size_t(i)];
-}
-
-bool passesFilter(const Data& d, quint32 slot)
-{
-    for (const Data::FilterTerm& t : d.filterTerms) {
-        if (d.rows.isNull(slot, t.field))
-            return false;
-        const quint64 cell = d.rows.cell(slot, t.field);
-        if (t.isText) {
-            const auto len = qsizetype(textLength(cell));
-            const qsizetype want = t.text.size();
-            if (t.prefix ? len < want : len != want)
-                return false;
-            if (want && std::memcmp(d.rows.textData(cell), t.text.constData(), size_t(want)) != 0)
-                return false;
-        } else if (qint64(cell) != t.number) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Brings the visible rows up to date and keeps the cursor on the same row when it is still
@@ -125,13 +102,6 @@ void resetCursor(Data& d)
 
 // ---- Values -------------------------------------------------------------------------------
 
-QString decodeText(const Data& d, quint64 cell)
-{
-    const char* p = d.rows.textData(cell);
-    const auto n = qsizetype(textLength(cell));
-    return textNonAscii(cell) ? QString::fromUtf8(p, n) : QString::fromLatin1(p, n);
-}
-
 QVariant makeVariant(const FieldDef& f, ValueClass cls, quint64 raw, const QString& text)
 {
     switch (cls) {
@@ -149,6 +119,16 @@ QVariant makeVariant(const FieldDef& f, ValueClass cls, quint64 raw, const QStri
         break;
     }
     return {};
+}
+
+// The UTF-8 bytes of a text field; empty when null or not a text field.
+QByteArrayView slotText(const Data& d, quint32 slot, int f)
+{
+    if (f < 0 || f >= int(d.fields.size()) || d.classes[size_t(f)] != ValueClass::Text ||
+        d.rows.isNull(slot, f))
+        return {};
+    const quint64 cell = d.rows.cell(slot, f);
+    return QByteArrayView(d.rows.textData(cell), qsizetype(textLength(cell)));
 }
 
 QVariant slotValue(const Data& d, quint32 slot, int f)
@@ -290,129 +270,6 @@ bool convertValue(const FieldDef& f, ValueClass cls, const QVariant& v, Data::Bu
     if (error)
         *error = invalidValue(v, f);
     return false;
-}
-
-// ---- Comparing for the sort ---------------------------------------------------------------
-
-// Texts sort as a Hungarian reader expects them (Á with A, Ö after O, "Cs" after "Cz"),
-// whatever their case. One collator per thread: QCollator is reentrant, not thread-safe.
-const QCollator& textCollator()
-{
-    thread_local const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::Hungarian)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator;
-}
-
-int compareTexts(const Data& d, quint64 a, quint64 b)
-{
-    const int c = textCollator().compare(decodeText(d, a), decodeText(d, b));
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
-template <typename T> int threeWay(T a, T b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-int compareSlots(const Data& d, int f, quint32 a, quint32 b)
-{
-    const bool na = d.rows.isNull(a, f);
-    const bool nb = d.rows.isNull(b, f);
-    if (na || nb)
-        return na == nb ? 0 : (na ? -1 : 1);
-    const quint64 ca = d.rows.cell(a, f);
-    const quint64 cb = d.rows.cell(b, f);
-    switch (d.classes[size_t(f)]) {
-    case ValueClass::Text:
-        return compareTexts(d, ca, cb);
-    case ValueClass::Integer:
-    case ValueClass::Boolean:
-        return threeWay(qint64(ca), qint64(cb));
-    case ValueClass::Float:
-        return threeWay(std::bit_cast<double>(ca), std::bit_cast<double>(cb));
-    case ValueClass::None:
-        break;
-    }
-    return 0;
-}
-
-// The place of each row's text in Hungarian order, -1 for null: equal texts (also those that
-// differ only in case) have equal ranks. A registry repeats its names, so each distinct text
-// is decoded and given its sort key once, and only the distinct keys are compared.
-std::vector<qint32> textRanks(const Data& d, int f, const std::vector<quint32>& rows)
-{
-    std::vector<qint32> rank(rows.size(), -1);
-    QHash<QByteArrayView, qint32> distinctOf;
-    std::vector<QCollatorSortKey> keys;
-    const QCollator& collator = textCollator();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (d.rows.isNull(rows[i], f))
-            continue;
-        const quint64 cell = d.rows.cell(rows[i], f);
-        const QByteArrayView bytes(d.rows.textData(cell), qsizetype(textLength(cell)));
-        auto it = distinctOf.constFind(bytes);
-        if (it == distinctOf.cend()) {
-            it = distinctOf.insert(bytes, qint32(keys.size()));
-            keys.push_back(collator.sortKey(decodeText(d, cell)));
-        }
-        rank[i] = *it;
-    }
-    std::vector<qint32> byKey(keys.size());
-    for (size_t k = 0; k < byKey.size(); ++k)
-        byKey[k] = qint32(k);
-    std::sort(byKey.begin(), byKey.end(),
-              [&](qint32 a, qint32 b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
-    std::vector<qint32> place(keys.size());
-    for (size_t k = 0; k < byKey.size(); ++k) {
-        const bool same = k > 0 && keys[size_t(byKey[k])].compare(keys[size_t(byKey[k - 1])]) == 0;
-        place[size_t(byKey[k])] = same ? place[size_t(byKey[k - 1])] : qint32(k);
-    }
-    for (qint32& r : rank) {
-        if (r >= 0)
-            r = place[size_t(r)];
-    }
-    return rank;
-}
-
-void sortRows(Data& d)
-{
-    const int f = d.sortFieldIndex;
-    std::vector<quint32>& order = d.rows.order;
-    const size_t n = order.size();
-    std::vector<quint32> pos(n);
-    for (size_t i = 0; i < n; ++i)
-        pos[i] = quint32(i);
-    const bool desc = d.sortDesc;
-    if (d.classes[size_t(f)] == ValueClass::Text) {
-        const std::vector<qint32> rank = textRanks(d, f, order);
-        std::stable_sort(pos.begin(), pos.end(), [&](quint32 x, quint32 y) {
-            return desc ? rank[y] < rank[x] : rank[x] < rank[y];
-        });
-    } else {
-        std::stable_sort(pos.begin(), pos.end(), [&](quint32 x, quint32 y) {
-            return desc ? compareSlots(d, f, order[y], order[x]) < 0
-                        : compareSlots(d, f, order[x], order[y]) < 0;
-        });
-    }
-    std::vector<quint32> sorted(n);
-    for (size_t i = 0; i < n; ++i)
-        sorted[i] = order[pos[i]];
-    order.swap(sorted);
-}
-
-// Where a row belongs in a sorted list of rows: after every row that sorts before or equal to
-// it, as a stable sort would put it.
-size_t sortedPlace(const Data& d, const std::vector<quint32>& rows, quint32 slot)
-{
-    const int f = d.sortFieldIndex;
-    auto it = std::upper_bound(rows.begin(), rows.end(), slot, [&](quint32 s, quint32 other) {
-        const int c = compareSlots(d, f, s, other);
-        return d.sortDesc ? c > 0 : c < 0;
-    });
-    return size_t(it - rows.begin());
 }
 
 // ---- Storing --------------------------------------------------------------------------------
@@ -1114,14 +971,16 @@ QVariant MemTable::valueAtPosition(int position, int f) const
 
 QByteArrayView MemTable::textAtPosition(int position, int f) const
 {
-    if (!d->open || position < 0 || size_t(position) >= d->rows.order.size() || f < 0 ||
-        f >= fieldCount() || d->classes[size_t(f)] != ValueClass::Text)
+    if (!d->open || position < 0 || size_t(position) >= d->rows.order.size())
         return {};
-    const quint32 slot = d->rows.order[size_t(position)];
-    if (d->rows.isNull(slot, f))
+    return slotText(*d, d->rows.order[size_t(position)], f);
+}
+
+QByteArrayView MemTable::textAt(int row, int f) const
+{
+    if (!d->open || row < 0 || row >= visibleCount(*d))
         return {};
-    const quint64 cell = d->rows.cell(slot, f);
-    return QByteArrayView(d->rows.textData(cell), qsizetype(textLength(cell)));
+    return slotText(*d, visibleSlot(*d, row), f);
 }
 
 // ---- Writing values -----------------------------------------------------------------------
@@ -1457,201 +1316,13 @@ bool MemTable::appendRecord(const QVariantList& values, int updateMark)
 
 // ---- Filter -------------------------------------------------------------------------------
 
-namespace {
-
-// Parser of the filter expressions the program builds:
-//   expression := operand { AND operand }      (with AND, every operand is parenthesised)
-//   operand    := '(' expression ')' | name '=' ( integer | 'quoted text' )
-// A quoted text ending in * means "begins with"; '' inside quotes is one quote.
-class FilterParser {
-public:
-    FilterParser(const Data& d, const QString& text) : m_d(d), m_s(text) {}
-
-    bool parse(std::vector<Data::FilterTerm>* terms, QString* error)
-    {
-        skipBlanks();
-        if (m_pos == m_s.size())
-            return true; // an empty expression lets every row pass
-        if (!expression(terms) || (skipBlanks(), m_pos != m_s.size())) {
-            *error = m_error.isEmpty() ? QStringLiteral("Invalid filter expression: %1").arg(m_s)
-                                       : m_error;
-            return false;
-        }
-        return true;
-    }
-
-private:
-    bool expression(std::vector<Data::FilterTerm>* terms)
-    {
-        bool parenthesised = false;
-        if (!operand(terms, &parenthesised))
-            return false;
-        bool joined = false;
-        while (takeAnd()) {
-            joined = true;
-            bool next = false;
-            if (!operand(terms, &next) || !next)
-                return false;
-        }
-        return !joined || parenthesised;
-    }
-
-    bool operand(std::vector<Data::FilterTerm>* terms, bool* parenthesised)
-    {
-        skipBlanks();
-        if (peek() == QLatin1Char('(')) {
-            ++m_pos;
-            if (!expression(terms))
-                return false;
-            skipBlanks();
-            if (peek() != QLatin1Char(')'))
-                return false;
-            ++m_pos;
-            *parenthesised = true;
-            return true;
-        }
-        *parenthesised = false;
-        return comparison(terms);
-    }
-
-    bool comparison(std::vector<Data::FilterTerm>* terms)
-    {
-        const QString name = identifier();
-        if (name.isEmpty())
-            return false;
-        skipBlanks();
-        if (peek() != QLatin1Char('='))
-            return false;
-        ++m_pos;
-        skipBlanks();
-        Data::FilterTerm term;
-        term.field = -1;
-        for (size_t i = 0; i < m_d.fields.size(); ++i) {
-            if (m_d.fields[i].name.compare(name, Qt::CaseInsensitive) == 0) {
-                term.field = int(i);
-                break;
-            }
-        }
-        if (term.field < 0) {
-            m_error = fieldNotFound(name);
-            return false;
-        }
-        const ValueClass cls = m_d.classes[size_t(term.field)];
-        if (peek() == QLatin1Char('\'')) {
-            QString text;
-            bool prefix = false;
-            if (!quoted(&text, &prefix))
-                return false;
-            if (cls != ValueClass::Text)
-                return typeMismatch(name);
-            term.isText = true;
-            term.text = text.toUtf8();
-            term.prefix = prefix;
-        } else {
-            bool ok = false;
-            const qint64 number = integer(&ok);
-            if (!ok)
-                return false;
-            if (cls != ValueClass::Integer)
-                return typeMismatch(name);
-            term.number = number;
-        }
-        terms->push_back(std::move(term));
-        return true;
-    }
-
-    bool typeMismatch(const QString& name)
-    {
-        m_error = QStringLiteral("Type mismatch in filter expression for field '%1'").arg(name);
-        return false;
-    }
-
-    QString identifier()
-    {
-        const qsizetype start = m_pos;
-        while (m_pos < m_s.size()) {
-            const QChar c = m_s.at(m_pos);
-            const bool letter = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-                                (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-                                c == QLatin1Char('_');
-            const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-            if (!letter && !(digit && m_pos > start))
-                break;
-            ++m_pos;
-        }
-        return m_s.mid(start, m_pos - start);
-    }
-
-    qint64 integer(bool* ok)
-    {
-        const qsizetype start = m_pos;
-        if (peek() == QLatin1Char('-'))
-            ++m_pos;
-        while (m_pos < m_s.size() && m_s.at(m_pos).isDigit() && m_s.at(m_pos).unicode() < 0x80)
-            ++m_pos;
-        return m_s.mid(start, m_pos - start).toLongLong(ok);
-    }
-
-    bool quoted(QString* text, bool* prefix)
-    {
-        ++m_pos; // opening quote
-        bool lastWasStar = false;
-        while (m_pos < m_s.size()) {
-            const QChar c = m_s.at(m_pos++);
-            if (c == QLatin1Char('\'')) {
-                if (peek() == QLatin1Char('\'')) {
-                    ++m_pos;
-                    text->append(c);
-                    lastWasStar = false;
-                    continue;
-                }
-                if (lastWasStar) {
-                    text->chop(1);
-                    *prefix = true;
-                }
-                return true;
-            }
-            text->append(c);
-            lastWasStar = c == QLatin1Char('*');
-        }
-        return false; // no closing quote
-    }
-
-    bool takeAnd()
-    {
-        skipBlanks();
-        if (m_s.mid(m_pos, 3).compare(QLatin1String("AND"), Qt::CaseInsensitive) != 0)
-            return false;
-        const qsizetype after = m_pos + 3;
-        if (after < m_s.size() && !m_s.at(after).isSpace() && m_s.at(after) != QLatin1Char('('))
-            return false;
-        m_pos = after;
-        return true;
-    }
-
-    QChar peek() const { return m_pos < m_s.size() ? m_s.at(m_pos) : QChar(); }
-    void skipBlanks()
-    {
-        while (m_pos < m_s.size() && m_s.at(m_pos).isSpace())
-            ++m_pos;
-    }
-
-    const Data& m_d;
-    const QString m_s;
-    qsizetype m_pos = 0;
-    QString m_error;
-};
-
-} // namespace
-
 bool MemTable::setFilter(const QString& expression)
 {
     ++d->otherChanges;
     if (!checkOpen(*d) || !checkBrowse(*this, *d))
         return false;
     std::vector<Data::FilterTerm> terms;
-    FilterParser parser(*d, expression);
-    if (!parser.parse(&terms, &d->error))
+    if (!parseFilter(*d, expression, &terms, &d->error))
         return false;
     d->filterText = expression;
     d->filterTerms = std::move(terms);
@@ -1714,6 +1385,9 @@ bool MemTable::locate(const QString& field, const QVariant& value, LocateOptions
     }
     const QByteArray wantedUtf8 = wantedText.toUtf8();
     const bool byteCompare = cls == ValueClass::Text && cs == Qt::CaseSensitive;
+    // Stored texts are compared without decoding each into a new string.
+    const bool foldedCompare = cls == ValueClass::Text && cs == Qt::CaseInsensitive;
+    const CaseInsensitiveText folded(foldedCompare ? wantedText : QString());
 
     const int n = visibleCount(*d);
     for (int i = 0; i < n; ++i) {
@@ -1730,18 +1404,18 @@ bool MemTable::locate(const QString& field, const QVariant& value, LocateOptions
             const qsizetype want = wantedUtf8.size();
             match = (partial ? len >= want : len == want) &&
                     std::memcmp(d->rows.textData(cell), wantedUtf8.constData(), size_t(want)) == 0;
+        } else if (foldedCompare) {
+            const QByteArrayView have = slotText(*d, slot, f);
+            match = partial ? folded.isPrefixOf(have) : folded.equals(have);
         } else if (asText) {
-            QString have;
-            if (cls == ValueClass::Text) {
-                have = decodeText(*d, d->rows.cell(slot, f));
-            } else {
-                const QVariant v = slotValue(*d, slot, f);
-                have = cls == ValueClass::Boolean
-                           ? (v.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
-                       : cls == ValueClass::Float
-                           ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
-                           : v.toString();
-            }
+            // A number or boolean field looked for as text.
+            const QVariant v = slotValue(*d, slot, f);
+            const QString have =
+                cls == ValueClass::Boolean
+                    ? (v.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
+                : cls == ValueClass::Float
+                    ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
+                    : v.toString();
             match = partial ? have.startsWith(wantedText, cs) : have.compare(wantedText, cs) == 0;
         } else {
             match = d->rows.cell(slot, f) == wanted.raw;

@@ -110,6 +110,8 @@ public:
     // The same for a text field, as the UTF-8 bytes it holds, without a copy: empty when null,
     // out of range or not a text field. The bytes last until the table changes.
     QByteArrayView textAtPosition(int position, int field) const;
+    // The same for a visible row by its 0-based position, as valueAt() sees it.
+    QByteArrayView textAt(int row, int field) const;
 
     // Writes need the Edit or Insert state. Text longer than a text field's size is cut to
     // it; an invalid QVariant makes the field null.

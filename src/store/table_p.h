@@ -160,3 +160,19 @@ struct MemTable::Data {
     void setFieldsUnchecked(std::vector<FieldDef> newFields);
     bool filtering() const { return filterOn && !filterTerms.empty(); }
 };
+
+namespace store_detail {
+
+inline QString decodeText(const MemTable::Data& d, quint64 cell)
+{
+    const char* p = d.rows.textData(cell);
+    const auto n = qsizetype(textLength(cell));
+    return textNonAscii(cell) ? QString::fromUtf8(p, n) : QString::fromLatin1(p, n);
+}
+
+inline QString fieldNotFound(const QString& name)
+{
+    return QStringLiteral("Field '%1' not found").arg(name);
+}
+
+} // namespace store_detail

@@ -1,4 +1,6 @@
-// The in-memory table: filter, locate, sort, cursor, IDs and the update mark.
+// The in-memory table: the filter's view, locate, the cursor, IDs and the update mark.
+
+#include "tablefixture.h"
 
 #include "store/table.h"
 #include "store/table_p.h"
@@ -8,81 +10,10 @@
 
 #include <limits>
 
-namespace {
-
-struct Row {
-    int recTipus;
-    int nyomtPld;
-    const char* kelt;
-    const char* nev;
-};
-
-// ID 0..7 in this order.
-const Row Rows[] = {
-    {1, 0, "2010.05.15", "Kovács Kft."}, // 0
-    {2, 1, "2010.05.01", "kovács bt."},  // 1
-    {1, 1, "2010.04.30", "Nagy Zrt."},   // 2
-    {3, 0, "2010.05.31", "árvíz"},       // 3
-    {2, 0, "2009.05.15", "Árvíz"},       // 4
-    {1, 1, "2010.05", "B"},              // 5
-    {2, 0, "2010.06.01", "a"},           // 6
-    {1, 0, "2010.05.*1", "A"},           // 7
-};
-
-void fill(MemTable& t)
-{
-    t.close();
-    QVERIFY(t.setFields({FieldDef::create(QStringLiteral("ID"), FieldType::AutoInc),
-                         FieldDef::create(QStringLiteral("RecTipus"), FieldType::Integer),
-                         FieldDef::create(QStringLiteral("NyomtPld"), FieldType::Integer),
-                         FieldDef::create(QStringLiteral("MegbizKelt"), FieldType::String, 10),
-                         FieldDef::create(QStringLiteral("Nev"), FieldType::String, 32),
-                         FieldDef::create(QStringLiteral("Jelzo"), FieldType::Boolean)}));
-    QVERIFY(t.open());
-    for (const Row& r : Rows) {
-        QVERIFY(t.append());
-        QVERIFY(t.setInteger(QStringLiteral("RecTipus"), r.recTipus));
-        QVERIFY(t.setInteger(QStringLiteral("NyomtPld"), r.nyomtPld));
-        QVERIFY(t.setText(QStringLiteral("MegbizKelt"), QString::fromUtf8(r.kelt)));
-        QVERIFY(t.setText(QStringLiteral("Nev"), QString::fromUtf8(r.nev)));
-        QVERIFY(t.post());
-    }
-}
-
-// IDs of the visible rows, walking the cursor.
-QList<int> visibleIds(MemTable& t)
-{
-    QList<int> ids;
-    if (!t.first())
-        return {-1};
-    while (!t.eof()) {
-        ids << int(t.asInteger(QStringLiteral("ID")));
-        t.next();
-    }
-    return ids;
-}
-
-QList<int> savedIds(const MemTable& t)
-{
-    QByteArray bytes;
-    if (!TableStream::write(t, &bytes))
-        return {-1};
-    MemTable back;
-    if (!TableStream::read(back, bytes))
-        return {-2};
-    return visibleIds(back);
-}
-
-} // namespace
-
 class TestTable : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void filterForms_data();
-    void filterForms();
-    void refusedFilters_data();
-    void refusedFilters();
     void filterOnOffAndCounts();
     void rowsByPositionIgnoreTheFilter();
     void postedRowLeavesFilterAndCursorMovesOn();
@@ -91,11 +22,6 @@ private Q_SLOTS:
     void locate_data();
     void locate();
     void locateNotFoundKeepsCursor();
-    void sortIsStableAndCaseInsensitive_data();
-    void sortIsStableAndCaseInsensitive();
-    void sortIsHungarian_data();
-    void sortIsHungarian();
-    void sortIsKeptForNewAndChangedRows();
     void closeEndsSortAndFilter();
     void idHighWaterMark();
     void idAfterRestart();
@@ -109,76 +35,6 @@ private Q_SLOTS:
     void deleteAndEmpty();
     void manyEditsAndDeletesKeepData();
 };
-
-void TestTable::filterForms_data()
-{
-    QTest::addColumn<QString>("expression");
-    QTest::addColumn<QList<int>>("ids");
-    QTest::newRow("integer") << "RecTipus=1" << QList<int>{0, 2, 5, 7};
-    QTest::newRow("parenthesised") << "(NyomtPld=0)" << QList<int>{0, 3, 4, 6, 7};
-    QTest::newRow("ID") << "ID=6" << QList<int>{6};
-    QTest::newRow("blanks") << "  ( RecTipus = 2 )  " << QList<int>{1, 4, 6};
-    QTest::newRow("double parentheses") << "((RecTipus=3))" << QList<int>{3};
-    QTest::newRow("field name case") << "rectipus=3" << QList<int>{3};
-    QTest::newRow("negative") << "RecTipus=-1" << QList<int>{};
-    QTest::newRow("no match") << "ID=17" << QList<int>{};
-    QTest::newRow("month prefix") << "(MegbizKelt = '2010.05*')" << QList<int>{0, 1, 3, 5, 7};
-    QTest::newRow("year prefix") << "(MegbizKelt = '2010.*')" << QList<int>{0, 1, 2, 3, 5, 6, 7};
-    QTest::newRow("exact day") << "(MegbizKelt = '2010.05.15')" << QList<int>{0};
-    QTest::newRow("exact is not prefix") << "(MegbizKelt = '2010.05')" << QList<int>{5};
-    QTest::newRow("star inside is literal") << "(MegbizKelt = '2010.05.*1')" << QList<int>{7};
-    QTest::newRow("case-sensitive") << "(Nev = 'kovács*')" << QList<int>{1};
-    QTest::newRow("case-sensitive accent") << "(Nev = 'Árvíz')" << QList<int>{4};
-    QTest::newRow("empty prefix") << "(Nev = '*')" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
-    QTest::newRow("AND") << "(MegbizKelt = '2010.05*') AND (NyomtPld=0)" << QList<int>{0, 3, 7};
-    QTest::newRow("and three") << "(RecTipus=1) and (NyomtPld=0)AND(Nev = 'A')" << QList<int>{7};
-    QTest::newRow("empty expression") << "" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
-}
-
-void TestTable::filterForms()
-{
-    QFETCH(QString, expression);
-    QFETCH(QList<int>, ids);
-    MemTable t;
-    fill(t);
-    QVERIFY2(t.setFilter(expression), qPrintable(t.errorString()));
-    QVERIFY(t.setFiltered(true));
-    QCOMPARE(visibleIds(t), ids);
-    QCOMPARE(t.recordCount(), ids.size());
-}
-
-void TestTable::refusedFilters_data()
-{
-    QTest::addColumn<QString>("expression");
-    QTest::newRow("other operator") << "RecTipus>1";
-    QTest::newRow("not equal") << "RecTipus<>1";
-    QTest::newRow("AND without parentheses") << "RecTipus=1 AND NyomtPld=0";
-    QTest::newRow("OR") << "(RecTipus=1) OR (RecTipus=2)";
-    QTest::newRow("unclosed quote") << "(Nev = 'abc)";
-    QTest::newRow("unclosed parenthesis") << "(RecTipus=1";
-    QTest::newRow("missing value") << "RecTipus=";
-    QTest::newRow("trailing junk") << "RecTipus=1x";
-    QTest::newRow("unknown field") << "Nincs=1";
-    QTest::newRow("number for text field") << "(MegbizKelt = 2010)";
-    QTest::newRow("text for integer field") << "(NyomtPld='0')";
-    QTest::newRow("boolean field") << "Jelzo=1";
-    QTest::newRow("dangling AND") << "(RecTipus=1) AND";
-    QTest::newRow("wildcard in number") << "ID=1*";
-}
-
-void TestTable::refusedFilters()
-{
-    QFETCH(QString, expression);
-    MemTable t;
-    fill(t);
-    QVERIFY(t.setFilter(QStringLiteral("RecTipus=2")));
-    QVERIFY(t.setFiltered(true));
-    QVERIFY(!t.setFilter(expression));
-    QVERIFY(!t.errorString().isEmpty());
-    // The filter in force stays.
-    QCOMPARE(t.filter(), QStringLiteral("RecTipus=2"));
-    QCOMPARE(visibleIds(t), (QList<int>{1, 4, 6}));
-}
 
 // Readers that go through the whole table see every row whatever the filter, in the table's
 // order, texts as their UTF-8 bytes and null texts as empty.
@@ -345,111 +201,6 @@ void TestTable::locateNotFoundKeepsCursor()
     QVERIFY(!t.locate(QStringLiteral("Nev"), QStringLiteral("Nagy Zrt.")));
     QVERIFY(t.locate(QStringLiteral("Nev"), QStringLiteral("a"), MemTable::LocateCaseInsensitive));
     QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(6));
-}
-
-void TestTable::sortIsStableAndCaseInsensitive_data()
-{
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<bool>("descending");
-    QTest::addColumn<QList<int>>("ids");
-    // Equal keys keep their table order in both directions.
-    QTest::newRow("text ascending") << "Nev" << false << QList<int>{6, 7, 3, 4, 5, 1, 0, 2};
-    QTest::newRow("text descending") << "Nev" << true << QList<int>{2, 0, 1, 5, 3, 4, 6, 7};
-    QTest::newRow("integer ascending") << "RecTipus" << false << QList<int>{0, 2, 5, 7, 1, 4, 6, 3};
-    QTest::newRow("integer descending") << "RecTipus" << true << QList<int>{3, 1, 4, 6, 0, 2, 5, 7};
-    QTest::newRow("date text") << "MegbizKelt" << false << QList<int>{4, 2, 5, 7, 1, 0, 3, 6};
-    QTest::newRow("nulls first") << "Jelzo" << false << QList<int>{1, 3, 5, 7, 2, 6, 0, 4};
-    QTest::newRow("booleans descending") << "Jelzo" << true << QList<int>{0, 4, 2, 6, 1, 3, 5, 7};
-}
-
-void TestTable::sortIsStableAndCaseInsensitive()
-{
-    QFETCH(QString, field);
-    QFETCH(bool, descending);
-    QFETCH(QList<int>, ids);
-    MemTable t;
-    fill(t);
-    // Jelzo: null on odd IDs, false on 2 and 6, true on 0 and 4.
-    for (int id : {0, 2, 4, 6}) {
-        QVERIFY(t.locate(QStringLiteral("ID"), id));
-        QVERIFY(t.edit());
-        QVERIFY(t.setBoolean(QStringLiteral("Jelzo"), id % 4 == 0));
-        QVERIFY(t.post());
-    }
-    QVERIFY(t.setRecNo(4));
-    const qint64 current = t.asInteger(QStringLiteral("ID"));
-    QVERIFY(t.sortBy(field, descending));
-    QCOMPARE(t.asInteger(QStringLiteral("ID")), current); // the current row stays current
-    QCOMPARE(t.sortField(), field);
-    QCOMPARE(t.sortDescending(), descending);
-    QCOMPARE(visibleIds(t), ids);
-    QCOMPARE(savedIds(t), ids); // saved in the sorted order
-}
-
-void TestTable::sortIsHungarian_data()
-{
-    QTest::addColumn<QStringList>("names");
-    QTest::addColumn<QStringList>("sorted");
-    // A null name is given no value at all.
-    QTest::newRow("accented letters with their plain ones, Ö and Ü after O and U")
-        << QStringList{"Zoltán", "Ábel Bt.", "Öntöde Zrt.", "Ödön",
-                       "Oszkár", "Abigél",   "Ürge",        "Uzsonna"}
-        << QStringList{"Ábel Bt.",    "Abigél",  "Oszkár", "Ödön",
-                       "Öntöde Zrt.", "Uzsonna", "Ürge",   "Zoltán"};
-    QTest::newRow("Cs after Cz") << QStringList{"Csaba", "Czakó", "Cukor"}
-                                 << QStringList{"Cukor", "Czakó", "Csaba"};
-    QTest::newRow("Gy and Sz after their letter")
-        << QStringList{"Gyula", "Gzip", "Szabó", "Svéd", "Gazda"}
-        << QStringList{"Gazda", "Gzip", "Gyula", "Svéd", "Szabó"};
-    QTest::newRow("case-insensitive equals keep their order")
-        << QStringList{"KISS", "Nagy", "kiss", "Kiss", "ábel", "ÁBEL"}
-        << QStringList{"ábel", "ÁBEL", "KISS", "kiss", "Kiss", "Nagy"};
-    QTest::newRow("null first") << QStringList{"b", QString(), "A", ""}
-                                << QStringList{QString(), "", "A", "b"};
-}
-
-void TestTable::sortIsHungarian()
-{
-    QFETCH(QStringList, names);
-    QFETCH(QStringList, sorted);
-    MemTable t;
-    QVERIFY(t.setFields({FieldDef::create(QStringLiteral("Nev"), FieldType::String, 32)}));
-    QVERIFY(t.open());
-    for (const QString& name : names) {
-        QVERIFY(t.append());
-        if (!name.isNull())
-            QVERIFY(t.setText(QStringLiteral("Nev"), name));
-        QVERIFY(t.post());
-    }
-    QVERIFY(t.sortBy(QStringLiteral("Nev")));
-    QStringList seen;
-    for (bool more = t.first(); more && !t.eof(); t.next())
-        seen << (t.isNull(QStringLiteral("Nev")) ? QString() : t.asText(QStringLiteral("Nev")));
-    QCOMPARE(seen, sorted);
-}
-
-void TestTable::sortIsKeptForNewAndChangedRows()
-{
-    MemTable t;
-    fill(t);
-    QVERIFY(t.sortBy(QStringLiteral("Nev")));
-    QVERIFY(t.append());
-    QVERIFY(t.setText(QStringLiteral("Nev"), QStringLiteral("b")));
-    QVERIFY(t.post());
-    QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(8)); // the new row is current
-    QCOMPARE(t.recNo(), 6);                                 // after "B", its equal
-    QVERIFY(t.locate(QStringLiteral("ID"), 2));
-    QVERIFY(t.edit());
-    QVERIFY(t.setText(QStringLiteral("Nev"), QStringLiteral("0 elso")));
-    QVERIFY(t.post());
-    QCOMPARE(visibleIds(t), (QList<int>{2, 6, 7, 3, 4, 5, 8, 1, 0}));
-    QCOMPARE(savedIds(t), (QList<int>{2, 6, 7, 3, 4, 5, 8, 1, 0}));
-    // A changed text takes its Hungarian place: Á among the A's.
-    QVERIFY(t.locate(QStringLiteral("ID"), 8));
-    QVERIFY(t.edit());
-    QVERIFY(t.setText(QStringLiteral("Nev"), QStringLiteral("Ábel")));
-    QVERIFY(t.post());
-    QCOMPARE(visibleIds(t), (QList<int>{2, 6, 7, 8, 3, 4, 5, 1, 0}));
 }
 
 void TestTable::closeEndsSortAndFilter()
@@ -758,11 +509,12 @@ void TestTable::deleteAndEmpty()
 
 void TestTable::manyEditsAndDeletesKeepData()
 {
-    // Enough replaced texts and deleted rows to make the table compact its storage.
+    // Enough replaced texts and deleted rows to make the table compact its storage. Rows of
+    // kind 1 are edited, kinds 2 and 0 deleted, and kind 3 is left as it was appended.
     MemTable t;
     fill(t);
     for (int i = 0; i < 6000; ++i)
-        QVERIFY(t.appendRecord({8 + i, i % 3, 0, QStringLiteral("2011.01.01"),
+        QVERIFY(t.appendRecord({8 + i, i % 4, 0, QStringLiteral("2011.01.01"),
                                 QStringLiteral("Sor %1 %2").arg(i).arg(QString(20, QChar(0x151))),
                                 i % 2 == 0}));
     QVERIFY(t.setFilter(QStringLiteral("RecTipus=1")));
@@ -796,13 +548,14 @@ void TestTable::manyEditsAndDeletesKeepData()
     QVERIFY(t.setFiltered(false));
     QVERIFY(t.first());
     int seen = 0;
+    int unedited = 0;
     while (!t.eof()) {
         const qint64 id = t.asInteger(QStringLiteral("ID"));
         const qint64 kind = t.asInteger(QStringLiteral("RecTipus"));
         QVERIFY(kind == 1 || kind == 3);
         if (id >= 8) {
             const qint64 i = id - 8;
-            QCOMPARE(kind, i % 3);
+            QCOMPARE(kind, i % 4);
             if (kind == 1) {
                 QCOMPARE(t.asText(QStringLiteral("Nev")),
                          QStringLiteral("Új %1 %2").arg(id).arg(QString(20, QLatin1Char('x'))));
@@ -810,13 +563,16 @@ void TestTable::manyEditsAndDeletesKeepData()
             } else {
                 QCOMPARE(t.asText(QStringLiteral("Nev")),
                          QStringLiteral("Sor %1 %2").arg(i).arg(QString(20, QChar(0x151))));
+                QCOMPARE(t.asText(QStringLiteral("MegbizKelt")), QStringLiteral("2011.01.01"));
+                ++unedited;
             }
             QCOMPARE(t.asBoolean(QStringLiteral("Jelzo")), i % 2 == 0);
         }
         ++seen;
         QVERIFY(t.next());
     }
-    QCOMPARE(seen, 5 + 2000);
+    QCOMPARE(seen, 5 + 3000);
+    QCOMPARE(unedited, 1500);
     // The deleted rows and replaced texts are gone from the storage, not just hidden.
     QVERIFY(t.data().rows.slotCount() < 6008);
     QVERIFY(t.data().rows.deadText < quint64(t.data().rows.text.size()));

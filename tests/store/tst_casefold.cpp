@@ -1,0 +1,115 @@
+// A typed text looked for in stored UTF-8 texts, case ignored: every answer is the one QString
+// gives for the decoded text, for 7-bit texts, accented ones, letters that fold into 7 bits
+// (also among accented ones), byte order marks, characters beyond 16 bits and damaged UTF-8.
+
+#include "store/casefold.h"
+
+#include <QTest>
+
+class TestCaseFold : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void answersAsQString_data();
+    void answersAsQString();
+    void bufferIsReused();
+};
+
+void TestCaseFold::answersAsQString_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("typed");
+    const QString kelvin = QString(QChar(0x212A)); // folds to "k"
+    const QString longS = QString(QChar(0x17F));   // folds to "s"
+    const QString deseretCapital = QString::fromUcs4(U"\U00010400");
+    const QByteArray deseretSmall = QString::fromUcs4(U"\U00010428").toUtf8();
+    struct Case {
+        const char* name;
+        QByteArray stored;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"7-bit, other case", "Kovacs Kft.", "kovacs"},
+        {"7-bit, inside", "Kovacs Kft.", "KFT"},
+        {"7-bit, equal", "NAV", "nav"},
+        {"7-bit, longer typed", "NAV", "navx"},
+        {"7-bit, no match", "Kovacs", "kz"},
+        {"7-bit stored, accented typed", "Arviz", QStringLiteral("Árvíz")},
+        {"accented, other case", "ÁRVÍZTŰRŐ Kft.", QStringLiteral("árvíztűrő")},
+        {"accented, inside", "Kiss Ödön", QStringLiteral("ÖDÖN")},
+        {"accented stored, 7-bit typed", "Szőke Béla", "szo"},
+        {"accented stored, 7-bit typed found", "Szőke Béla", "BÉLA"},
+        {"Kelvin sign typed, 7-bit stored", "kft", kelvin + QStringLiteral("ft")},
+        {"Kelvin sign stored, 7-bit typed",
+         "\xe2\x84\xaa"
+         "ft",
+         "KFT"},
+        {"long s typed", "Sas", longS + QStringLiteral("as")},
+        {"long s stored among accents", "Árpád ſas", QStringLiteral("SAS")},
+        {"Kelvin sign stored among accents",
+         "Ödön \xe2\x84\xaa"
+         "ft",
+         QStringLiteral("kft")},
+        {"7-bit typed, found among accents", "Őrség Kft.", QStringLiteral("g KFT")},
+        {"7-bit typed, accent in the way", "Őrség Kft.", QStringLiteral("rseg")},
+        {"damaged UTF-8 first", "\xc3(cd", QString(QChar(0xFFFD)) + QStringLiteral("(CD")},
+        {"accented, equal", "ŐRSÉG", QStringLiteral("őrség")},
+        {"accented, longer stored", "ŐRSÉGI", QStringLiteral("őrség")},
+        {"accented, shorter stored", "ŐRS", QStringLiteral("őrség")},
+        {"damaged UTF-8 between",
+         "ab\xff"
+         "cd",
+         QStringLiteral("BC")},
+        {"damaged UTF-8 then 7-bit",
+         "\xc3"
+         "abc",
+         QStringLiteral("ABC")},
+        {"sharp s", "Straße", QStringLiteral("STRASSE")},
+        {"sharp s itself", "STRAẞE", QStringLiteral("straße")},
+        {"byte order mark stored",
+         "\xef\xbb\xbf"
+         "abc",
+         QStringLiteral("abc")},
+        {"byte order mark in both",
+         "\xef\xbb\xbf"
+         "abc",
+         QString(QChar(0xFEFF)) + "ABC"},
+        {"beyond 16 bits", deseretSmall + "x", deseretCapital + "X"},
+        {"damaged UTF-8", "ab\xc3(cd", QString(QChar(0xFFFD)) + "(CD"},
+        {"damaged UTF-8, plain",
+         "ab\xff"
+         "cd",
+         QStringLiteral("CD")},
+        {"cut sequence at the end", "abc\xc5", QStringLiteral("ABC")},
+        {"empty stored", "", QStringLiteral("a")},
+        {"empty typed", "abc", QString("")},
+        {"both empty", "", QString("")},
+    };
+    for (const Case& c : cases)
+        QTest::newRow(c.name) << c.stored << c.typed;
+}
+
+void TestCaseFold::answersAsQString()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, typed);
+    const CaseInsensitiveText text(typed);
+    const QString decoded = QString::fromUtf8(stored);
+    QCOMPARE(text.isPrefixOf(stored), decoded.startsWith(typed, Qt::CaseInsensitive));
+    QCOMPARE(text.equals(stored), decoded.compare(typed, Qt::CaseInsensitive) == 0);
+    QCOMPARE(text.isContainedIn(stored), decoded.contains(typed, Qt::CaseInsensitive));
+}
+
+// A long text decoded first leaves nothing behind for a shorter one.
+void TestCaseFold::bufferIsReused()
+{
+    const CaseInsensitiveText text(QStringLiteral("ödön"));
+    QVERIFY(!text.isContainedIn("Kiss Ágnes és Társa Építőipari Kft., Budaörs"));
+    QVERIFY(!text.equals("Ödö"));
+    QVERIFY(text.equals("ÖDÖN"));
+    QVERIFY(text.isPrefixOf("Ödönke"));
+    QVERIFY(!text.isPrefixOf("Ödö"));
+}
+
+QTEST_GUILESS_MAIN(TestCaseFold)
+#include "tst_casefold.moc"
