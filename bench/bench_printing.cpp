@@ -7,6 +7,7 @@
 // whole collector run (order table, progress window, questions) over 100 to 3,000 collected
 // orders; both should grow linearly with the number of orders (the O(N) fit and its RMS).
 
+#include "benchmain.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/pdfprintsystem.h"
@@ -28,7 +29,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -331,30 +331,6 @@ BENCHMARK(BM_CollectorRun)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_FormPrinterVersusBare)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Prints the ratio of the paired comparison at the end.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto ratio = run.counters.find("ratio");
-            if (run.run_name.function_name == "BM_FormPrinterVersusBare" &&
-                ratio != run.counters.end())
-                m_ratio = ratio->second.value;
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (m_ratio > 0)
-            std::printf("form printer / bare QPainter = %.2f (goal: at most 1.50)\n", m_ratio);
-    }
-
-private:
-    double m_ratio = 0;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -362,9 +338,8 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    benchmain::FigureReporter reporter;
+    reporter.addLine("BM_FormPrinterVersusBare", "ratio", "form printer / bare QPainter",
+                     "goal: at most 1.50");
+    return benchmain::runBenchmarks(argc, argv, &reporter);
 }

@@ -42,7 +42,6 @@ int main(int argc, char** argv)
     DialogRunner dialogs;
     QtPrintSystem printSystem;
     Zorbatin app(paths, messages, desktop, dialogs, printSystem);
-    TMainForm mainForm(app);
-    mainForm.show();
+    TMainForm mainForm(app, TMainForm::ShowAtOnce::Yes);
     return QApplication::exec();
 }

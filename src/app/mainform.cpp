@@ -53,6 +53,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <future>
+
 namespace {
 
 const QString kCaption = QStringLiteral("Zorbatin");
@@ -73,6 +76,17 @@ protected:
     }
 };
 
+// With ZORBATIN_STARTUP_MARKS set, a line on standard output when the start-up reaches a
+// point the user sees: bench/compare_startup.sh times the start-up with these.
+void markStartUp(const char* what)
+{
+    static const bool marks = qEnvironmentVariableIsSet("ZORBATIN_STARTUP_MARKS");
+    if (!marks)
+        return;
+    std::printf("zorbatin: %s\n", what);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 QString longHint(const QString& hint)
@@ -83,15 +97,41 @@ QString longHint(const QString& hint)
 
 TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_app(app)
 {
+    build(false);
+}
+
+TMainForm::TMainForm(Zorbatin& app, ShowAtOnce) : QMainWindow(nullptr), m_app(app)
+{
+    build(true);
+}
+
+void TMainForm::build(bool showAtOnce)
+{
     setObjectName(QStringLiteral("TMainForm"));
     resize(728, 523);
     setMinimumSize(530, 390);
     centreOnScreen(*this); // where it opens when not maximised
+    FormCreate();
+    if (showAtOnce) {
+        startLoadingTables();
+        show();
+    }
     buildMenu();
     buildSidePanel();
     buildStatusBar();
-    FormCreate();
+}
 
+void TMainForm::createWindows()
+{
+    if (m_adatBe)
+        return;
+    // The form printer asks the print system for its printers, and the dialogs take as long to
+    // build as the main window: both are made once the main window shows the record count,
+    // before the user can reach any of them.
+    if (!m_app.printer) {
+        m_app.printer = std::make_unique<TFormPrinter>(m_app.printSystem, m_app.messages);
+        m_app.printer->ApplyPrinterSettings(m_app.settings);
+    }
     m_adatBe = std::make_unique<TAdatBeForm>(m_app.paths, m_app.settings, m_app.dm, m_app.messages,
                                              m_app.desktop, m_app.dialogs, this);
     m_adatBe->setApplyFormTypeToPrinter(
@@ -118,11 +158,24 @@ TMainForm::TMainForm(Zorbatin& app, QWidget* parent) : QMainWindow(parent), m_ap
     m_import->setStore(&m_app.dm);
     m_backups = std::make_unique<BackupFlow>(m_app.paths, m_app.settings, m_app.dm, m_app.messages,
                                              *m_app.files, this);
-    m_v3 = std::make_unique<V3TakeOverFlow>(m_app.paths, m_app.dm, m_app.messages, m_app.dialogs,
-                                            this);
 }
 
 TMainForm::~TMainForm() = default;
+
+TFormPrinter& TMainForm::printer()
+{
+    createWindows();
+    return *m_app.printer;
+}
+
+V3TakeOverFlow& TMainForm::v3TakeOver()
+{
+    // Needed before the record count is shown, so made apart from the other windows.
+    if (!m_v3)
+        m_v3 = std::make_unique<V3TakeOverFlow>(m_app.paths, m_app.dm, m_app.messages,
+                                                m_app.dialogs, this);
+    return *m_v3;
+}
 
 void TMainForm::FormCreate()
 {
@@ -134,8 +187,9 @@ void TMainForm::FormCreate()
     // Before anything reads the files: a restore stopped half-way left a mix of two sets.
     m_interruptedRestore = finishInterruptedRestore(m_app.paths);
     LoadSettings(m_app.settings, m_app.paths.SettingsFile);
-    m_app.printer = std::make_unique<TFormPrinter>(m_app.printSystem, m_app.messages);
-    m_app.printer->ApplyPrinterSettings(m_app.settings);
+    // Shown maximised from the start rather than resized after its first paint.
+    if (m_app.settings.ShowFullScreen)
+        setWindowState(windowState() | Qt::WindowMaximized);
     setWindowTitle(kCaption + QStringLiteral(" 4.1 "));
     // A mix of two sets is not kept as the month's copy.
     if (m_interruptedRestore.outcome != InterruptedRestore::Outcome::Failed)
@@ -331,6 +385,12 @@ QString TMainForm::statusPanelText(int panel) const
 
 bool TMainForm::event(QEvent* event)
 {
+    // The first activation follows the window's first paint: the window is on the screen,
+    // whole, while the tables load.
+    if (event->type() == QEvent::Paint && !m_activatedOnce && !m_activationQueued) {
+        m_activationQueued = true;
+        QMetaObject::invokeMethod(this, &TMainForm::FormActivate, Qt::QueuedConnection);
+    }
     // Menu hints go to the third status panel instead of replacing the whole status bar.
     if (event->type() == QEvent::StatusTip) {
         showHint(static_cast<QStatusTipEvent*>(event)->tip());
@@ -346,10 +406,10 @@ void TMainForm::showHint(const QString& hint)
 
 void TMainForm::Adatbzisinportlsa1Click()
 {
-    m_import->FormActivate();
-    if (m_app.dialogs.exec(*m_import) != QDialog::Accepted)
+    importWizard().FormActivate();
+    if (m_app.dialogs.exec(importWizard()) != QDialog::Accepted)
         return;
-    importFromWizard(m_app.dm, *m_import, m_app.messages);
+    importFromWizard(m_app.dm, importWizard(), m_app.messages);
     ShowRecordCount();
 }
 
@@ -377,18 +437,12 @@ void TMainForm::ShowRecordCount()
         m_panels[0]->setText(QStringLiteral("Össz.rekord:") + QString::number(count));
 }
 
-void TMainForm::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (!m_activatedOnce)
-        QMetaObject::invokeMethod(this, &TMainForm::FormActivate, Qt::QueuedConnection);
-}
-
 void TMainForm::FormActivate()
 {
     if (m_activatedOnce)
         return;
     m_activatedOnce = true;
+    markStartUp("main window painted");
 
     if (m_app.settings.ShowFullScreen)
         showMaximized();
@@ -412,13 +466,17 @@ void TMainForm::FormActivate()
                             restore.outcome == Outcome::Completed ? Messages::Icon::Information
                                                                   : Messages::Icon::Warning);
     openOrCreateTables();
-    if (!m_v3->run()) {
+    if (!v3TakeOver().run()) {
         // Nothing may be entered over tables that the next start empties; nothing is saved.
         m_closed = true;
         close();
         return;
     }
     ShowRecordCount();
+    // On the screen now, not after the other windows are made.
+    m_panels[0]->repaint();
+    markStartUp("record count shown");
+    createWindows();
     if (m_app.settings.NapTippje)
         showTipOfTheDay(true);
     if (m_app.settings.DefaultPrinter.isEmpty())
@@ -429,8 +487,31 @@ void TMainForm::FormActivate()
     }
 }
 
+void TMainForm::startLoadingTables()
+{
+    // A failed restore stops the start before the tables are opened.
+    if (m_interruptedRestore.outcome == InterruptedRestore::Outcome::Failed)
+        return;
+    // Reading 100,000 orders takes as long as building and painting the window, so another
+    // thread reads the existing files meanwhile (after the month's copy was made). Nothing else
+    // touches the tables until the first activation takes the result; a missing file is made
+    // there, as before.
+    const bool orders = QFileInfo::exists(m_app.paths.OrderFile);
+    const bool parties = QFileInfo::exists(m_app.paths.PartyFile);
+    TDM& dm = m_app.dm;
+    m_tableLoad = std::async(std::launch::async, [&dm, orders, parties] {
+        TableLoad load;
+        load.read[0] = orders;
+        load.opened[0] = orders && dm.OpenOrderTable();
+        load.read[1] = parties;
+        load.opened[1] = parties && dm.OpenPartyTable();
+        return load;
+    });
+}
+
 void TMainForm::openOrCreateTables()
 {
+    const TableLoad loaded = m_tableLoad.valid() ? m_tableLoad.get() : TableLoad();
     struct Table {
         const QString& file;
         bool (TDM::*open)();
@@ -450,9 +531,10 @@ void TMainForm::openOrCreateTables()
                         "jog, esetleg nem megfelelően lett konvertálva. ["),
          QStringLiteral("Hozzáférési hiba! A FELEK.DB állomány nem megnyitható.")},
     };
-    for (const Table& t : tables) {
-        if (QFileInfo::exists(t.file)) {
-            if (!(m_app.dm.*t.open)())
+    for (int i = 0; i < 2; ++i) {
+        const Table& t = tables[i];
+        if (loaded.read[i] || QFileInfo::exists(t.file)) {
+            if (!(loaded.read[i] ? loaded.opened[i] : (m_app.dm.*t.open)()))
                 m_app.messages.error(QStringLiteral("HIBA"), t.damaged +
                                                                  QDir::toNativeSeparators(t.file) +
                                                                  QLatin1Char(']'));
@@ -503,13 +585,13 @@ void TMainForm::showPrinterWelcome()
 
 void TMainForm::openOptions(int page)
 {
-    m_opt->open(page);
-    if (m_app.dialogs.exec(*m_opt) != QDialog::Accepted)
+    optionsDialog().open(page);
+    if (m_app.dialogs.exec(optionsDialog()) != QDialog::Accepted)
         return;
     QString error;
     if (!SaveSettings(m_app.settings, m_app.paths.SettingsFile, &error))
         m_app.messages.error(QStringLiteral("HIBA"), error);
-    m_app.printer->ApplyPrinterSettings(m_app.settings);
+    printer().ApplyPrinterSettings(m_app.settings);
 }
 
 void TMainForm::Belltsok1Click()
@@ -541,19 +623,19 @@ bool TMainForm::orderTableUsable()
 
 void TMainForm::jmegbzsksztse1Click()
 {
-    PrintOrCollectFlow flow(m_app.settings, m_app.paths, m_app.dm, *m_app.printer, m_app.messages,
+    PrintOrCollectFlow flow(m_app.settings, m_app.paths, m_app.dm, printer(), m_app.messages,
                             m_app.dialogs);
-    flow.setPreview(m_preview.get());
+    flow.setPreview(&preview());
     PrintOrCollectFlow::Result result;
     do {
         ShowRecordCount();
         if (!orderTableUsable())
             return;
-        m_adatBe->prepareNewOrder();
+        newOrderDialog().prepareNewOrder();
         result = PrintOrCollectFlow::Nothing;
-        const bool ok = m_app.dialogs.exec(*m_adatBe) == QDialog::Accepted;
+        const bool ok = m_app.dialogs.exec(newOrderDialog()) == QDialog::Accepted;
         if (ok) {
-            m_adatBe->readInto(m_app.CurrentOrder);
+            newOrderDialog().readInto(m_app.CurrentOrder);
             result = flow.PrintOrCollect(m_app.CurrentOrder);
         }
         ShowRecordCount();
@@ -564,7 +646,7 @@ void TMainForm::jmegbzsksztse1Click()
 
 void TMainForm::LabelL2Click()
 {
-    m_talloz->OpenSearchOnActivate = false;
+    browseWindow().OpenSearchOnActivate = false;
     TallzsakinyomtatottakkztMAIN();
 }
 
@@ -575,7 +657,7 @@ void TMainForm::Tallzsakinyomtatottakkzt1Click()
 
 void TMainForm::Keress1Click()
 {
-    m_talloz->OpenSearchOnActivate = true;
+    browseWindow().OpenSearchOnActivate = true;
     TallzsakinyomtatottakkztMAIN();
 }
 
@@ -586,19 +668,19 @@ void TMainForm::TallzsakinyomtatottakkztMAIN()
                             Messages::Icon::None);
         return;
     }
-    const bool reprint = m_app.dialogs.exec(*m_talloz) == TTallozForm::Retry;
+    const bool reprint = m_app.dialogs.exec(browseWindow()) == TTallozForm::Retry;
     ShowRecordCount();
     if (!reprint)
         return;
     // The window left the chosen order current: a new order is made from it.
     TOrderRecord chosen;
     m_app.dm.LoadCurrentOrder(chosen);
-    m_adatBe->prepareReprint(chosen);
-    if (m_app.dialogs.exec(*m_adatBe) == QDialog::Accepted) {
-        m_adatBe->readInto(m_app.CurrentOrder);
-        PrintOrCollectFlow flow(m_app.settings, m_app.paths, m_app.dm, *m_app.printer,
-                                m_app.messages, m_app.dialogs);
-        flow.setPreview(m_preview.get());
+    newOrderDialog().prepareReprint(chosen);
+    if (m_app.dialogs.exec(newOrderDialog()) == QDialog::Accepted) {
+        newOrderDialog().readInto(m_app.CurrentOrder);
+        PrintOrCollectFlow flow(m_app.settings, m_app.paths, m_app.dm, printer(), m_app.messages,
+                                m_app.dialogs);
+        flow.setPreview(&preview());
         flow.PrintOrCollect(m_app.CurrentOrder);
     }
     ShowRecordCount();
@@ -608,9 +690,9 @@ void TMainForm::runStatement(const StatementScope& scope)
 {
     const Statement statement = BuildStatement(m_app.dm.MTable, scope, m_app.clock());
     StatementFlow flow(m_app.printSystem, m_app.messages, *m_app.files, this);
-    flow.setPreview(m_preview.get(), m_app.settings.NyomtatasElotiNezet);
+    flow.setPreview(&preview(), m_app.settings.NyomtatasElotiNezet);
     // The forms print on the paper of their type again.
-    flow.setAfterPrint([this] { m_app.printer->ApplyPaperSize(); });
+    flow.setAfterPrint([this] { printer().ApplyPaperSize(); });
     flow.setDataFileTest([this](const QString& file) { return isLiveDataFile(file, m_app.paths); });
     flow.run(statement);
 }
@@ -619,7 +701,7 @@ void TMainForm::Kimutatas1Click()
 {
     // The browse window removes its filter when it closes; its filter item, collector box and
     // the table's sort stay, and make the same list again here.
-    const TTallozForm::ListView view = m_talloz->lastListView();
+    const TTallozForm::ListView view = browseWindow().lastListView();
     MemTable& table = m_app.dm.MTable;
     const QVariant id = table.hasCurrentRow() ? table.value(QStringLiteral("ID")) : QVariant();
     const QDate today = m_app.clock().date();
@@ -645,7 +727,7 @@ void TMainForm::CsoportosnyomtatsaGyjtbl1Click()
         centralWidget()->setEnabled(true);
         m_batchRunning = false;
     });
-    m_batch->CsoportosnyomtatsaGyjtbl1Click();
+    batchPrint().CsoportosnyomtatsaGyjtbl1Click();
 }
 
 void TMainForm::AdatbzisExportls1Click(const QAction& item)
@@ -697,9 +779,9 @@ void TMainForm::GyjtexportlsabankiXML1Click()
 void TMainForm::Biztonsgimentsksztse1Click(int tag)
 {
     if (tag == 5)
-        m_backups->makeBackup();
-    else if (tag == 6 && m_backups->restore())
-        m_app.printer->ApplyPrinterSettings(m_app.settings); // as after the options dialog
+        backups().makeBackup();
+    else if (tag == 6 && backups().restore())
+        printer().ApplyPrinterSettings(m_app.settings); // as after the options dialog
     ShowRecordCount();
 }
 
@@ -742,6 +824,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Closed before the first activation took them, the tables may still be being read.
+    if (m_tableLoad.valid())
+        m_tableLoad.wait();
     m_app.dm.MTable.close();
     m_app.dm.Felek_MTable.close();
     FormDestroy();

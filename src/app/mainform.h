@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+#include <future>
 #include <memory>
 
 class QLabel;
@@ -12,6 +13,7 @@ class BackupFlow;
 class BatchPrintFlow;
 class PrintPreview;
 class TAdatBeForm;
+class TFormPrinter;
 class TAdatImportForm;
 class TOptForm;
 class TKeresForm;
@@ -27,6 +29,10 @@ class TMainForm final : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(Zorbatin& app, QWidget* parent = nullptr);
+    // The program's own start: the window goes on the screen as soon as its size, place and
+    // caption are known, and its menu, links and status bar are built before its first paint.
+    enum class ShowAtOnce { Yes };
+    TMainForm(Zorbatin& app, ShowAtOnce);
     ~TMainForm() override;
 
     // Start-up and shutdown.
@@ -65,26 +71,32 @@ public:
     void Kilps1Click();
 
     QString statusPanelText(int panel) const;
-    TAdatBeForm& newOrderDialog() { return *m_adatBe; }
-    TOptForm& optionsDialog() { return *m_opt; }
-    TTallozForm& browseWindow() { return *m_talloz; }
-    TKeresForm& searchDialog() { return *m_keres; }
-    BatchPrintFlow& batchPrint() { return *m_batch; }
-    TAdatImportForm& importWizard() { return *m_import; }
-    BackupFlow& backups() { return *m_backups; }
-    V3TakeOverFlow& v3TakeOver() { return *m_v3; }
+    // The other windows are made at the first activation, once the record count is shown, or
+    // by the first of these that is asked for one.
+    TAdatBeForm& newOrderDialog() { return createWindows(), *m_adatBe; }
+    TOptForm& optionsDialog() { return createWindows(), *m_opt; }
+    TTallozForm& browseWindow() { return createWindows(), *m_talloz; }
+    TKeresForm& searchDialog() { return createWindows(), *m_keres; }
+    BatchPrintFlow& batchPrint() { return createWindows(), *m_batch; }
+    TAdatImportForm& importWizard() { return createWindows(), *m_import; }
+    BackupFlow& backups() { return createWindows(), *m_backups; }
+    V3TakeOverFlow& v3TakeOver();
 
 protected:
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void build(bool showAtOnce);
     void FormCreate();
+    void createWindows();
+    TFormPrinter& printer();
+    PrintPreview& preview() { return createWindows(), *m_preview; }
     void FormDestroy();
     void buildMenu();
     void buildSidePanel();
     void buildStatusBar();
+    void startLoadingTables();
     void openOrCreateTables();
     void showTipOfTheDay(bool showAtStartUp);
     void showPrinterWelcome();
@@ -96,6 +108,14 @@ private:
 
     Zorbatin& m_app;
     bool m_activatedOnce = false;
+    bool m_activationQueued = false;
+    // The order and party files as the program's start read them while the window was built:
+    // for each, whether it existed and was read, and whether it opened.
+    struct TableLoad {
+        bool read[2] = {};
+        bool opened[2] = {};
+    };
+    std::future<TableLoad> m_tableLoad;
     bool m_closed = false;
     // A restore stopped half-way, as FormCreate found and settled it; told at the activation.
     InterruptedRestore m_interruptedRestore;

@@ -42,6 +42,21 @@ struct Run {
         form = std::make_unique<TMainForm>(app);
         form->FormActivate();
     }
+    // As the program starts: the window shown at once while the tables are read, its first
+    // activation after its first paint.
+    void startShown()
+    {
+        form = std::make_unique<TMainForm>(app, TMainForm::ShowAtOnce::Yes);
+        QVERIFY(form->isVisible());
+        QVERIFY(QTest::qWaitFor([this] { return form->ActivatedOnce(); }, 10000));
+    }
+    void start(bool shown)
+    {
+        if (shown)
+            startShown();
+        else
+            start();
+    }
 
     ScriptedMessages messages;
     RecordingDesktop desktop;
@@ -66,6 +81,15 @@ bool centredOnScreen(const QWidget& window)
         return true;
     qWarning() << window.objectName() << g << "is not centred on" << screen;
     return false;
+}
+
+// Both ways a start is made: the first activation called on the window, and the program's own
+// start, which shows the window at once and reads the tables meanwhile.
+void startKinds()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("activated") << false;
+    QTest::newRow("program start") << true;
 }
 
 QString iniValue(const Paths& paths, const QString& key,
@@ -95,9 +119,14 @@ int optionsPage(QDialog& d)
 class TestMainForm : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void firstStartCreatesBothTables_data();
     void firstStartCreatesBothTables();
+    void damagedOrderFileIsReportedAndKept_data();
     void damagedOrderFileIsReportedAndKept();
+    void damagedPartyFileIsReported_data();
     void damagedPartyFileIsReported();
+    void storedOrdersAreCounted_data();
+    void storedOrdersAreCounted();
     void closeQuestion_data();
     void closeQuestion();
     void mainWindowAtStart_data();
@@ -116,13 +145,19 @@ private Q_SLOTS:
     void printerWelcomeOpensThePrintingPage();
 };
 
+void TestMainForm::firstStartCreatesBothTables_data()
+{
+    startKinds();
+}
+
 void TestMainForm::firstStartCreatesBothTables()
 {
+    QFETCH(bool, shown);
     TempProgramFolder folder;
     QDir(folder.paths().BackupFolder).removeRecursively(); // a missing DB_MENTES is made again
     QDir(folder.paths().dataFolder()).removeRecursively();
     Run run(folder.paths());
-    run.start();
+    run.start(shown);
 
     QVERIFY(QFile::exists(folder.paths().OrderFile));
     QVERIFY(QFile::exists(folder.paths().PartyFile));
@@ -141,15 +176,21 @@ void TestMainForm::firstStartCreatesBothTables()
     QCOMPARE(run.messages.shown.size(), 1);
 }
 
+void TestMainForm::damagedOrderFileIsReportedAndKept_data()
+{
+    startKinds();
+}
+
 void TestMainForm::damagedOrderFileIsReportedAndKept()
 {
+    QFETCH(bool, shown);
     TempProgramFolder folder;
     const QByteArray damaged("TPF0\x03\xFB\x00\x01garbage", 15);
     QVERIFY(folder.writeFile(QStringLiteral("DB/MEGBIZAS.DB"), damaged));
     QVERIFY(folder.writeFile(QStringLiteral("zorbatin.INI"), "[Main]\r\nQuestionOnX=0\r\n"));
     {
         Run run(folder.paths());
-        run.start();
+        run.start(shown);
         const auto& first = run.messages.shown.first();
         QCOMPARE(first.caption, QStringLiteral("HIBA"));
         QCOMPARE(first.icon, Messages::Icon::Error);
@@ -167,17 +208,53 @@ void TestMainForm::damagedOrderFileIsReportedAndKept()
     QCOMPARE(folder.readFile(QStringLiteral("DB/MEGBIZAS.DB")), damaged);
 }
 
+void TestMainForm::damagedPartyFileIsReported_data()
+{
+    startKinds();
+}
+
 void TestMainForm::damagedPartyFileIsReported()
 {
+    QFETCH(bool, shown);
     TempProgramFolder folder;
     QVERIFY(folder.writeFile(QStringLiteral("DB/FELEK.DB"), "not a table"));
     Run run(folder.paths());
-    run.start();
+    run.start(shown);
     const auto& first = run.messages.shown.first();
     QVERIFY(first.text.startsWith(QStringLiteral("Az átutaló-jogosultakat tartalmazó (FELEK.DB)")));
     QVERIFY(first.text.contains(QDir::toNativeSeparators(folder.paths().PartyFile)));
     QCOMPARE(run.form->statusPanelText(0), QStringLiteral("Össz.rekord:0"));
     QCOMPARE(folder.readFile(QStringLiteral("DB/FELEK.DB")), QByteArray("not a table"));
+}
+
+void TestMainForm::storedOrdersAreCounted_data()
+{
+    startKinds();
+}
+
+void TestMainForm::storedOrdersAreCounted()
+{
+    QFETCH(bool, shown);
+    TempProgramFolder folder;
+    {
+        TDM dm(folder.paths());
+        QVERIFY(dm.CreateOrderTable(nullptr) && dm.OpenOrderTable());
+        TOrderRecord order;
+        int number = 0;
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(dm.AppendCurrentOrder(order, number));
+    }
+    QVERIFY(
+        folder.writeFile(QStringLiteral("zorbatin.INI"),
+                         "[Main]\r\nNapTippje=0\r\n[PrinterSetting]\r\nDefaultPrinter=PDF\r\n"));
+    Run run(folder.paths());
+    run.start(shown);
+    QCOMPARE(run.form->statusPanelText(0), QStringLiteral("Össz.rekord:3"));
+    QCOMPARE(run.app.dm.Felek_MTable.isOpen(), true);
+    QVERIFY(run.messages.shown.isEmpty());
+    // Every window is there once the first activation is done.
+    QVERIFY(run.app.printer);
+    QVERIFY(run.form->findChild<QDialog*>(QStringLiteral("OptForm")));
 }
 
 void TestMainForm::closeQuestion_data()

@@ -214,7 +214,11 @@ void TestSettingsCli::saveOnFullDevice()
     if (tmpfs)
         QVERIFY2(!r.err.trimmed().isEmpty(), "no error text");
     else
-        QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("Unable to write to %1\n").arg(file));
+        // The command's own line about the settings file, whatever else the run wrote there.
+        QVERIFY2(QString::fromUtf8(r.err)
+                     .split(QLatin1Char('\n'))
+                     .contains(QStringLiteral("Unable to write to %1").arg(file)),
+                 r.err.constData());
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
