@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr Column kColumns[] = {
 
 // What each written piece grows to before it goes to the file: large enough that the writes
 // cost little, small enough that the export needs no memory to speak of.
-constexpr qsizetype kPieceBytes = 1 << 20;
+constexpr qsizetype kPieceBytes = qsizetype(256) << 10;
 
 // Windows-1250 bytes of each character of the 16-bit range, '?' where the code page has none;
 // made from the code page's own table.
@@ -53,9 +54,10 @@ const std::array<char, 0x10000>& windows1250Bytes()
     return table;
 }
 
-// Appends a stored text (UTF-8) in Windows-1250, cut to width UTF-16 units as cutTo() cuts,
-// without making a QString of it: the export is one such call per cell.
-void appendCut(QByteArray& out, QByteArrayView utf8, int width)
+// Writes a stored text (UTF-8) at out in Windows-1250, cut to width UTF-16 units as cutTo()
+// cuts, without making a QString of it: the export is one such call per cell. out has room
+// for width bytes; returns the end of what was written.
+char* writeCut(char* out, QByteArrayView utf8, int width)
 {
     const auto& bytes = windows1250Bytes();
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -64,7 +66,7 @@ void appendCut(QByteArray& out, QByteArrayView utf8, int width)
     while (p < end && units < width) {
         const unsigned char c = *p;
         if (c < 0x80) {
-            out.append(char(c));
+            *out++ = char(c);
             ++p;
             ++units;
             continue;
@@ -72,7 +74,7 @@ void appendCut(QByteArray& out, QByteArrayView utf8, int width)
         // The table stores valid UTF-8 only; a broken sequence still gives one '?' per byte.
         const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
         if (length == 1 || end - p < length) {
-            out.append('?');
+            *out++ = '?';
             ++p;
             ++units;
             continue;
@@ -85,13 +87,23 @@ void appendCut(QByteArray& out, QByteArrayView utf8, int width)
             // Two units: a character that would be split at the width is left out whole.
             if (units + 2 > width)
                 break;
-            out.append('?');
+            *out++ = '?';
             units += 2;
             continue;
         }
-        out.append(bytes[u]);
+        *out++ = bytes[u];
         ++units;
     }
+    return out;
+}
+
+// The longest line: every column at its width, quoted, with its TAB, and the line break.
+constexpr qsizetype longestLine()
+{
+    qsizetype n = 2;
+    for (const Column& c : kColumns)
+        n += (c.width == 0 ? 5 : c.width) + 3;
+    return n;
 }
 
 using ColumnFields = std::array<int, std::size(kColumns)>;
@@ -131,28 +143,43 @@ bool writeExportLines(const MemTable& orders, const std::function<bool(QByteArra
     const int rows = orders.recordCount();
     const bool everyRow = rows == orders.totalRowCount();
 
-    QByteArray piece;
-    piece.reserve(kPieceBytes + 4096);
+    // Lines are written straight into one piece of fixed size, handed on whenever it is
+    // full enough that the next line might not fit.
+    QByteArray piece(kPieceBytes + longestLine(), Qt::Uninitialized);
+    char* const begin = piece.data();
+    char* out = begin;
+    auto quoted = [&out](auto write) {
+        *out++ = '"';
+        write();
+        *out++ = '"';
+        *out++ = '\t';
+    };
     for (int r = 0; r < rows; ++r) {
         for (size_t c = 0; c < std::size(kColumns); ++c) {
-            piece.append('"');
-            if (kColumns[c].width == 0)
-                piece.append(orders.valueAt(r, fields[c]).toBool() ? "TRUE" : "FALSE");
-            else if (texts[c] && everyRow)
-                appendCut(piece, orders.textAtPosition(r, fields[c]), kColumns[c].width);
-            else
-                appendCut(piece, orders.valueAt(r, fields[c]).toString().toUtf8(),
-                          kColumns[c].width);
-            piece.append("\"\t");
+            const int width = kColumns[c].width;
+            quoted([&] {
+                if (width == 0) {
+                    const bool on = orders.valueAt(r, fields[c]).toBool();
+                    const char* text = on ? "TRUE" : "FALSE";
+                    const size_t n = on ? 4 : 5;
+                    std::memcpy(out, text, n);
+                    out += n;
+                } else if (texts[c] && everyRow) {
+                    out = writeCut(out, orders.textAtPosition(r, fields[c]), width);
+                } else {
+                    out = writeCut(out, orders.valueAt(r, fields[c]).toString().toUtf8(), width);
+                }
+            });
         }
-        piece.append("\r\n");
-        if (piece.size() >= kPieceBytes) {
-            if (!write(piece))
+        *out++ = '\r';
+        *out++ = '\n';
+        if (out - begin >= kPieceBytes) {
+            if (!write(QByteArrayView(begin, out - begin)))
                 return false;
-            piece.clear();
+            out = begin;
         }
     }
-    return piece.isEmpty() || write(piece);
+    return out == begin || write(QByteArrayView(begin, out - begin));
 }
 
 bool writeExportFile(const MemTable& orders, const QString& target, QString* errorText)

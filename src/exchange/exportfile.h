@@ -21,7 +21,7 @@ struct Paths;
 // The file is written as its lines are made, never held whole in memory.
 bool writeExportFile(const MemTable& orders, const QString& target, QString* errorText = nullptr);
 
-// The same lines handed to write in pieces of about a mebibyte each, as they are made. Stops
+// The same lines handed to write in pieces of at most a mebibyte, as they are made. Stops
 // and returns false when write does (write sets errorText then) or the table cannot be
 // exported (errorText says why).
 bool writeExportLines(const MemTable& orders, const std::function<bool(QByteArrayView)>& write,
