@@ -64,6 +64,18 @@ char* writeCut(char* out, QByteArrayView utf8, int width)
     const auto* const end = p + utf8.size();
     int units = 0;
     while (p < end && units < width) {
+        // Most text is 7-bit: eight such bytes are copied at once.
+        if (end - p >= 8 && width - units >= 8) {
+            quint64 eight;
+            std::memcpy(&eight, p, 8);
+            if ((eight & 0x8080808080808080ULL) == 0) {
+                std::memcpy(out, p, 8);
+                out += 8;
+                p += 8;
+                units += 8;
+                continue;
+            }
+        }
         const unsigned char c = *p;
         if (c < 0x80) {
             *out++ = char(c);
