@@ -882,6 +882,19 @@ bool write(const MemTable& table, QByteArray* out, QString* errorText)
     return true;
 }
 
+bool write(const MemTable& table, const std::function<bool(QByteArrayView)>& write,
+           QString* errorText)
+{
+    if (!table.isOpen()) {
+        if (errorText)
+            *errorText = closedTableError();
+        return false;
+    }
+    Writer w(write);
+    writeTable(table.data(), w);
+    return w.finish();
+}
+
 namespace {
 
 bool readOwned(MemTable& table, QByteArray bytes, QString* errorText, int* revision)
@@ -987,11 +1000,10 @@ bool saveFile(const MemTable& table, const QString& path, QString* errorText)
         // Written to the file as it is made: a copy of a large table in memory would cost as
         // much as the table.
         SafeFileWriter file(path);
-        if (file.open(&error)) {
-            Writer w([&](QByteArrayView piece) { return file.write(piece, &error); });
-            writeTable(table.data(), w);
-            ok = w.finish() && file.commit(&error);
-        }
+        ok = file.open(&error) &&
+             write(
+                 table, [&](QByteArrayView piece) { return file.write(piece, &error); }, &error) &&
+             file.commit(&error);
     }
     if (!ok) {
         table.data().error = error;

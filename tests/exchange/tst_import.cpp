@@ -107,6 +107,7 @@ private Q_SLOTS:
     void kozlHivszValues();
     void badKozlHivszAppendsNothing();
     void refusedRowTakesBackTheRowsBeforeIt();
+    void largeTableSavedInPieces();
     void partyPackets_data();
     void partyPackets();
     void wizardRereadsOnEveryChange();
@@ -411,6 +412,52 @@ void TestImport::refusedRowTakesBackTheRowsBeforeIt()
     QCOMPARE(s.dm.MTable.recordCount(), 1);
     QVERIFY(s.dm.MTable.first());
     QCOMPARE(s.dm.MTable.asInteger(QStringLiteral("ID")), std::numeric_limits<qint32>::max() - 1);
+}
+
+// The table an import fills is saved as its stream is made, a piece at a time, never copied
+// whole; the file is that stream.
+void TestImport::largeTableSavedInPieces()
+{
+    Store s;
+    QVERIFY(s.ok);
+    constexpr int lines = 20000; // about 2 MB of table
+    QByteArray csv;
+    for (int i = 0; i < lines; ++i)
+        csv += "\"Kov\xE1\x63s " + QByteArray::number(i) + "\"\t\"117730161111110" +
+               QByteArray::number(i) + "\"\r\n";
+    QString error;
+    QCOMPARE(s.import(csv, ImportPacket::Transfers, false, &error), lines);
+
+    QByteArray whole;
+    QVERIFY(TableStream::write(s.dm.MTable, &whole));
+    QByteArray joined;
+    int pieces = 0;
+    qsizetype largest = 0;
+    QVERIFY(TableStream::write(s.dm.MTable, [&](QByteArrayView piece) {
+        joined += piece;
+        ++pieces;
+        largest = qMax(largest, piece.size());
+        return true;
+    }));
+    QCOMPARE(joined, whole);
+    QVERIFY2(pieces >= 2, qPrintable(QString::number(pieces)));
+    QVERIFY2(largest <= (1 << 20), qPrintable(QString::number(largest)));
+    QFile saved(s.folder.paths().OrderFile);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), whole);
+
+    // A piece refused stops the stream.
+    int calls = 0;
+    error = QStringLiteral("the writer's reason");
+    QVERIFY(!TableStream::write(
+        s.dm.MTable,
+        [&](QByteArrayView) {
+            ++calls;
+            return false;
+        },
+        &error));
+    QCOMPARE(calls, 1);
+    QCOMPARE(error, QStringLiteral("the writer's reason"));
 }
 
 void TestImport::partyPackets_data()
