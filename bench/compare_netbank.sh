@@ -119,8 +119,8 @@ for (const b of data.blocks) {
     info.debtorName = b.name;
     doc.addPaymentInfo(info);
     for (const t of b.txs) {
+        // Its InstrId, which sepa always writes, is numbered by sepa under the block's ID.
         const tx = info.createTransaction();
-        tx.id = t.e2e;
         tx.end2endId = t.e2e;
         tx.creditorName = t.name;
         tx.creditorIBAN = t.iban;
