@@ -80,9 +80,9 @@ for rows in $sizes; do
     fi
 done
 for r in "${ratios[@]}"; do
-    set -- $r
-    case $1 in
-    *-memory) echo "RATIO export_peak_memory_vs_load_${1%-memory} $2 (goal <= 1.0)" ;;
-    *) echo "RATIO export_vs_sqlite3_$1 $2 (goal <= 1.0)" ;;
+    read -r what value <<< "$r"
+    case $what in
+    *-memory) echo "RATIO export_peak_memory_vs_load_${what%-memory} $value (goal <= 1.0)" ;;
+    *) echo "RATIO export_vs_sqlite3_$what $value (goal <= 1.0)" ;;
     esac
 done
