@@ -30,6 +30,24 @@ void syncFolderOf(const QString& path)
 #endif
 }
 
+// Asks the system to start writing the given part of the file to the disk, without waiting:
+// the flush before the rename then waits only for the last part of a large file instead of
+// all of it.
+void startWriteback(int fd, qint64 offset, qint64 bytes)
+{
+#ifdef Q_OS_LINUX
+    if (fd >= 0)
+        ::sync_file_range(fd, offset, bytes, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(offset);
+    Q_UNUSED(bytes);
+#endif
+}
+
+// How much is written before its writeback is started.
+constexpr qint64 kWritebackBytes = qint64(8) << 20;
+
 } // namespace
 
 SafeFileWriter::SafeFileWriter(const QString& path) : m_path(path), m_file(path)
@@ -66,6 +84,11 @@ bool SafeFileWriter::write(QByteArrayView data, QString* errorText)
         if (n <= 0)
             return fail(errorText);
         written += n;
+    }
+    m_written += data.size();
+    if (m_written - m_handedToDisk >= kWritebackBytes) {
+        startWriteback(m_file.handle(), m_handedToDisk, m_written - m_handedToDisk);
+        m_handedToDisk = m_written;
     }
     return true;
 }

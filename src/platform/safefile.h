@@ -31,6 +31,8 @@ private:
 
     QString m_path;
     QSaveFile m_file;
+    qint64 m_written = 0;
+    qint64 m_handedToDisk = 0; // bytes whose writeback was started
 };
 
 // A write beyond the process's file-size limit then fails with "A fájl túl nagy.",
