@@ -245,8 +245,9 @@ int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed
         return fail(errorText, importNotReadableText());
 
     // Every KozlHIVSZ value is checked before the first row is appended.
+    // One byte a line (a QVariant would take 32): -1 null, 0 false, 1 true.
     ImpDSet::RawRecord line;
-    QList<QVariant> kozlHivsz(set.recordCount());
+    std::vector<qint8> kozlHivsz(size_t(set.recordCount()), -1);
     if (packet == ImportPacket::Transfers) {
         for (int r = 0; r < set.recordCount(); ++r) {
             if (skipped(r))
@@ -254,7 +255,8 @@ int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed
             set.rawRecord(r, line);
             bool ok = false;
             const QString value = decodeWindows1250(line[kKozlHivszColumn]);
-            kozlHivsz[r] = importBoolean(value, &ok);
+            const QVariant b = importBoolean(value, &ok);
+            kozlHivsz[size_t(r)] = b.isValid() ? qint8(b.toBool()) : qint8(-1);
             if (!ok)
                 return fail(errorText,
                             QStringLiteral("A(z) \"%1\" nem érvényes logikai érték a KozlHIVSZ "
@@ -262,6 +264,8 @@ int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed
                                 .arg(value)
                                 .arg(r + 1));
         }
+        if (set.readFailed())
+            return fail(errorText, importNotSavedText(set.errorString()));
     }
 
     const bool orders = packet == ImportPacket::Transfers;
@@ -280,13 +284,17 @@ int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed
             if (skipped(r))
                 continue;
             set.rawRecord(r, line);
-            if (!appendLine(target, t, line, kozlHivsz[r], scratch))
+            if (set.readFailed())
+                return false;
+            const qint8 b = kozlHivsz[size_t(r)];
+            if (!appendLine(target, t, line, b < 0 ? QVariant() : QVariant(b != 0), scratch))
                 return false;
             ++appended;
         }
         return true;
     };
     if (!(orders ? dm.AppendToOrderTable(appendAll) : dm.AppendToPartyTable(appendAll)))
-        return fail(errorText, importNotSavedText(dm.errorString()));
+        return fail(errorText,
+                    importNotSavedText(set.readFailed() ? set.errorString() : dm.errorString()));
     return appended;
 }

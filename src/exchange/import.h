@@ -57,7 +57,8 @@ ImportDuplicates findImportDuplicates(const TDM& dm, const ImpDSet& set, ImportP
 // checked); skip must have been found for this set and packet.
 //
 // Returns the number of lines appended, or -1 with the reason in errorText: a set that is
-// not open, a bad KozlHIVSZ value, a row the table refused or a failed save. After a failure
+// not open, a bad KozlHIVSZ value, a file that changed or could not be read again since the
+// set was opened, a row the table refused or a failed save. After a failure
 // nothing stays appended: the table is as its file holds it.
 int importRecords(TDM& dm, const ImpDSet& set, ImportPacket packet, bool printed,
                   QString* errorText, const ImportDuplicates* skip = nullptr);

@@ -1,7 +1,6 @@
 #include "exchange/importreader.h"
 
 #include "platform/cp1250.h"
-#include "platform/largepages.h"
 #include "platform/regularfile.h"
 #include "platform/systemreason.h"
 
@@ -160,11 +159,35 @@ QString importNotReadableText()
                           "vagy nem olvasható.");
 }
 
+namespace {
+
+// What one read of the file brings in: large enough that reading costs little, small enough
+// that the set needs no memory to speak of.
+constexpr qint64 kWindowBytes = qint64(1) << 20;
+
+bool isLineBreak(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// The file is no longer the one whose lines were found when it was opened.
+QString changedText(const QString& fileName)
+{
+    return QStringLiteral("Az importálandó állomány (%1) a megnyitása óta megváltozott vagy "
+                          "nem olvasható.")
+        .arg(fileName);
+}
+
+} // namespace
+
+ImpDSet::ImpDSet() = default;
+ImpDSet::~ImpDSet() = default;
+
 bool ImpDSet::open()
 {
     close();
-    QFile file(m_fileName);
-    if (m_fileName.isEmpty() || !file.exists()) {
+    auto file = std::make_unique<QFile>(m_fileName);
+    if (m_fileName.isEmpty() || !file->exists()) {
         m_error = QStringLiteral("Az állomány nem található: %1").arg(m_fileName);
         return false;
     }
@@ -176,42 +199,59 @@ bool ImpDSet::open()
                       .arg(m_fileName);
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file->open(QIODevice::ReadOnly)) {
         m_error = QStringLiteral("Az állomány nem nyitható meg: %1\r%2")
-                      .arg(m_fileName, fileErrorReason(file));
+                      .arg(m_fileName, fileErrorReason(*file));
         return false;
     }
-    if (file.size() > MaxFileSize) {
-        m_error = QStringLiteral("Az állomány túl nagy az importáláshoz: %1").arg(m_fileName);
+    const QString tooLarge =
+        QStringLiteral("Az állomány túl nagy az importáláshoz: %1").arg(m_fileName);
+    if (file->size() > MaxFileSize) {
+        m_error = tooLarge;
         return false;
     }
-    // Read in pieces up to the cap: the size the file system reports is only a hint.
-    QByteArray bytes;
-    qsizetype got = 0;
+    // The lines, found a piece at a time up to the cap (the size the file system reports is
+    // only a hint), as forEachLine() finds them in a whole text.
+    std::vector<ImportSpan> lines;
+    QByteArray piece(qsizetype(kWindowBytes), Qt::Uninitialized);
+    qint64 pos = 0;
+    qint64 lineStart = 0;
+    bool afterCr = false;
     for (;;) {
-        if (bytes.size() - got < (1 << 16)) {
-            bytes.resize(qMax(got + (1 << 20), qsizetype(file.size()) + 1));
-            adviseLargePages(bytes.data(), size_t(bytes.size()));
-        }
-        const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
+        const qint64 n = file->read(piece.data(), piece.size());
         if (n < 0) {
             m_error = QStringLiteral("Az állomány nem olvasható: %1\r%2")
-                          .arg(m_fileName, fileErrorReason(file));
+                          .arg(m_fileName, fileErrorReason(*file));
             return false;
         }
         if (n == 0)
             break;
-        got += qsizetype(n);
-        if (got > MaxFileSize) {
-            m_error = QStringLiteral("Az állomány túl nagy az importáláshoz: %1").arg(m_fileName);
+        for (qint64 i = 0; i < n; ++i) {
+            const char c = piece[qsizetype(i)];
+            if (afterCr) {
+                afterCr = false;
+                if (c == '\n') { // CR LF is one line break
+                    lineStart = pos + i + 1;
+                    continue;
+                }
+            }
+            if (isLineBreak(c)) {
+                lines.push_back({qsizetype(lineStart), qsizetype(pos + i - lineStart)});
+                lineStart = pos + i + 1;
+                afterCr = c == '\r';
+            }
+        }
+        pos += n;
+        if (pos > MaxFileSize) {
+            m_error = tooLarge;
             return false;
         }
     }
-    bytes.truncate(got);
-    m_bytes = std::move(bytes);
-    forEachLine(QByteArrayView(m_bytes), [this](qsizetype start, qsizetype end) {
-        m_lines.push_back({start, end - start});
-    });
+    if (lineStart < pos)
+        lines.push_back({qsizetype(lineStart), qsizetype(pos - lineStart)});
+    m_file = std::move(file);
+    m_size = pos;
+    m_lines = std::move(lines);
     m_error.clear();
     m_open = true;
     return true;
@@ -219,15 +259,58 @@ bool ImpDSet::open()
 
 void ImpDSet::close()
 {
-    m_bytes.clear();
+    m_file.reset();
+    m_size = 0;
     m_lines = {};
+    m_window = QByteArray();
+    m_windowStart = 0;
+    m_readFailed = false;
     m_open = false;
+}
+
+QByteArrayView ImpDSet::lineBytes(int row) const
+{
+    const ImportSpan& line = m_lines[size_t(row)];
+    // The line with the byte before it and the one after it, which are line breaks as long as
+    // the file is the one that was opened.
+    const qint64 from = qMax<qint64>(line.start - 1, 0);
+    const qint64 to = qMin<qint64>(line.start + line.length + 1, m_size);
+    if (m_readFailed)
+        return {};
+    if (from < m_windowStart || to > m_windowStart + m_window.size()) {
+        const qint64 bytes = qMin(qMax(kWindowBytes, to - from), m_size - from);
+        m_window.resize(qsizetype(bytes));
+        m_windowStart = from;
+        qint64 got = 0;
+        if (m_file->size() == m_size && m_file->seek(from)) {
+            while (got < bytes) {
+                const qint64 n = m_file->read(m_window.data() + got, bytes - got);
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+        }
+        if (got < bytes) {
+            m_window.clear();
+            m_readFailed = true;
+            m_error = changedText(m_fileName);
+            return {};
+        }
+    }
+    const qsizetype at = qsizetype(line.start - m_windowStart);
+    const char* w = m_window.constData();
+    if ((line.start > 0 && !isLineBreak(w[at - 1])) ||
+        (line.start + line.length < m_size && !isLineBreak(w[at + line.length]))) {
+        m_readFailed = true;
+        m_error = changedText(m_fileName);
+        return {};
+    }
+    return QByteArrayView(w + at, line.length);
 }
 
 void ImpDSet::rawRecord(int row, RawRecord& values) const
 {
-    const ImportSpan& line = m_lines[size_t(row)];
-    const QByteArrayView bytes = QByteArrayView(m_bytes).sliced(line.start, line.length);
+    const QByteArrayView bytes = lineBytes(row);
     QVarLengthArray<ImportSpan, 16> spans;
     cutLine(bytes, 0, bytes.size(), int(m_columns.size()), spans);
     values.clear();

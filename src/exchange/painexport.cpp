@@ -241,8 +241,10 @@ PainDocument painDocument(const std::vector<PainOrder>& orders, const QDateTime&
         total += t.amount;
     }
 
+    // No indentation: the bank's program reads the file, not a person, and with 100,000
+    // transfers half of an indented file would be blanks that cost writing, sending and the
+    // schema check.
     QXmlStreamWriter xml(&doc.xml);
-    xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeDefaultNamespace(kNamespace);
     xml.writeStartElement(kNamespace, QStringLiteral("Document"));

@@ -16,6 +16,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 using namespace store_detail;
@@ -662,16 +663,29 @@ private:
 
 class Writer {
 public:
+    // Into one buffer of about the expected size, taken whole at the end.
     explicit Writer(qsizetype expected)
     {
         m_buf.resize(std::max<qsizetype>(expected, 256));
         adviseLargePages(m_buf.data(), size_t(m_buf.size()));
+    }
+    // Through a buffer of a fixed size that is handed to sink whenever it fills, so that a
+    // large table is never copied whole. Once sink fails, the rest is dropped.
+    explicit Writer(std::function<bool(QByteArrayView)> sink) : m_sink(std::move(sink))
+    {
+        m_buf.resize(1 << 20);
     }
 
     QByteArray take()
     {
         m_buf.truncate(m_len);
         return std::move(m_buf);
+    }
+    // Hands what is left to the sink; false when the sink failed on the way.
+    bool finish()
+    {
+        flush();
+        return m_sinkOk;
     }
 
     void byte(quint8 b)
@@ -741,8 +755,16 @@ public:
     }
 
 private:
+    void flush()
+    {
+        if (m_sinkOk && m_len > 0)
+            m_sinkOk = m_sink(QByteArrayView(m_p, m_len));
+        m_len = 0;
+    }
     void ensure(qsizetype n)
     {
+        if (m_sink && m_len + n > m_buf.size())
+            flush();
         if (m_len + n > m_buf.size()) {
             m_buf.resize(std::max(m_buf.size() * 2, m_len + n));
             m_p = m_buf.data();
@@ -754,30 +776,26 @@ private:
     QByteArray m_buf;
     char* m_p = nullptr;
     qsizetype m_len = 0;
+    std::function<bool(QByteArrayView)> m_sink;
+    bool m_sinkOk = true;
 };
 
 } // namespace
 
 namespace TableStream {
 
-bool write(const MemTable& table, QByteArray* out, QString* errorText)
+namespace {
+
+QString closedTableError()
 {
-    if (!table.isOpen()) {
-        if (errorText)
-            *errorText = QStringLiteral("Cannot perform this operation on a closed dataset");
-        return false;
-    }
-    const MemTable::Data& d = table.data();
+    return QStringLiteral("Cannot perform this operation on a closed dataset");
+}
+
+// The stream of an open table.
+void writeTable(const MemTable::Data& d, Writer& w)
+{
     const RowStore& rows = d.rows;
     const int nf = int(d.fields.size());
-    // An upper bound of the size, so that the buffer never grows by copying: per row the list
-    // tags and the mark, per value its null flag, tag and at most 10 bytes, plus the texts.
-    quint64 bound = 64;
-    for (const FieldDef& f : d.fields)
-        bound += 64 + 3 * quint64(f.name.size() + f.displayLabel.size() + f.editMask.size() +
-                                  f.defaultExpression.size());
-    bound += quint64(rows.order.size()) * (11 + quint64(nf) * 12) + rows.text.size();
-    Writer w{qsizetype(bound)};
 
     w.bytes(Signature, sizeof Signature);
     w.integer(WriteRevision);
@@ -838,8 +856,43 @@ bool write(const MemTable& table, QByteArray* out, QString* errorText)
         w.byte(Tag::EndOfList);
     }
     w.byte(Tag::EndOfList);
+}
+
+} // namespace
+
+bool write(const MemTable& table, QByteArray* out, QString* errorText)
+{
+    if (!table.isOpen()) {
+        if (errorText)
+            *errorText = closedTableError();
+        return false;
+    }
+    const MemTable::Data& d = table.data();
+    const RowStore& rows = d.rows;
+    // An upper bound of the size, so that the buffer never grows by copying: per row the list
+    // tags and the mark, per value its null flag, tag and at most 10 bytes, plus the texts.
+    quint64 bound = 64;
+    for (const FieldDef& f : d.fields)
+        bound += 64 + 3 * quint64(f.name.size() + f.displayLabel.size() + f.editMask.size() +
+                                  f.defaultExpression.size());
+    bound += quint64(rows.order.size()) * (11 + quint64(d.fields.size()) * 12) + rows.text.size();
+    Writer w{qsizetype(bound)};
+    writeTable(d, w);
     *out = w.take();
     return true;
+}
+
+bool write(const MemTable& table, const std::function<bool(QByteArrayView)>& write,
+           QString* errorText)
+{
+    if (!table.isOpen()) {
+        if (errorText)
+            *errorText = closedTableError();
+        return false;
+    }
+    Writer w(write);
+    writeTable(table.data(), w);
+    return w.finish();
 }
 
 namespace {
@@ -937,13 +990,20 @@ bool loadFile(MemTable& table, const QString& path, QString* errorText, int* rev
 bool saveFile(const MemTable& table, const QString& path, QString* errorText)
 {
     QString error;
-    QByteArray bytes;
     bool ok = false;
     if (table.guardsAgainstSaveTo(path)) {
         error = QStringLiteral("The file %1 failed to load; it is kept as it is and not saved over")
                     .arg(QDir::toNativeSeparators(path));
-    } else if (write(table, &bytes, &error)) {
-        ok = writeFileSafely(path, bytes, &error);
+    } else if (!table.isOpen()) {
+        error = closedTableError();
+    } else {
+        // Written to the file as it is made: a copy of a large table in memory would cost as
+        // much as the table.
+        SafeFileWriter file(path);
+        ok = file.open(&error) &&
+             write(
+                 table, [&](QByteArrayView piece) { return file.write(piece, &error); }, &error) &&
+             file.commit(&error);
     }
     if (!ok) {
         table.data().error = error;

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 class MemTable;
 
 // The table stream: the file form of a MemTable (MEGBIZAS.DB, FELEK.DB, their backups and
@@ -22,6 +24,11 @@ constexpr qint64 MaxFileSize = qint64(1) << 30;
 // The whole table, every row whatever the filter, in its present order. The table must be
 // open; otherwise false and the error text.
 bool write(const MemTable& table, QByteArray* out, QString* errorText = nullptr);
+// The same stream handed to write in pieces of about a mebibyte as it is made, so that a large
+// table is never copied whole. Stops at the first piece write refuses (write sets errorText
+// then) and returns false.
+bool write(const MemTable& table, const std::function<bool(QByteArrayView)>& write,
+           QString* errorText = nullptr);
 
 // Replaces the table's rows (and its fields, when the stream defines any) by the stream's
 // and opens it on its first row. The input is never trusted: damaged data gives one of the

@@ -169,6 +169,7 @@ private Q_SLOTS:
     void lineOfAnOrder_data();
     void lineOfAnOrder();
     void everyOrderInTableOrder();
+    void writtenAsItGoes();
     void emptyTableGivesEmptyFile();
     void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
@@ -252,6 +253,13 @@ void TestExport::lineOfAnOrder_data()
         << 40
         << line({"2026.12.15", "", "", "", "", "", "123456789012", "", "12345678", "FALSE",
                  "Egy nagyon hossz\xFA k\xF6zlem\xE9", "", "12345678", "GIROX"});
+    // A character of two UTF-16 units that the width would split is left out whole.
+    QTest::newRow("a character of two units at the width")
+        << Row{{"Kozlemeny", QString(24, u'x') + QStringLiteral("\U0001F600y")},
+               {"Kozl2", QString(25, u'x') + QStringLiteral("\U0001F600y")}}
+        << 40
+        << line({"", "", "", "", "", "", "", "", "", "FALSE", QByteArray(24, 'x'),
+                 QByteArray(25, 'x') + '?', "", ""});
 }
 
 void TestExport::lineOfAnOrder()
@@ -300,6 +308,48 @@ void TestExport::everyOrderInTableOrder()
     QVERIFY(writeExportFile(table, target));
     const qsizetype second = kTwoOrdersExport.indexOf("\r\n") + 2;
     QCOMPARE(readFile(target), kTwoOrdersExport.mid(second) + kTwoOrdersExport.left(second));
+
+    // A filter of the browse window too: only the orders it shows.
+    QVERIFY(table.setFilter(QStringLiteral("(NyomtPld=1)")) && table.setFiltered(true));
+    QVERIFY(writeExportFile(table, target));
+    QCOMPARE(readFile(target), kTwoOrdersExport.left(second));
+}
+
+// The lines go out in pieces as they are made, never the whole file at once, and a write that
+// fails stops the export.
+void TestExport::writtenAsItGoes()
+{
+    constexpr int copies = 6000; // about 2.3 MB of lines
+    QList<Row> rows;
+    for (int i = 0; i < copies; ++i)
+        rows += twoOrders();
+    MemTable table;
+    QVERIFY(makeOrderTable(table, rows));
+
+    QByteArray whole;
+    int pieces = 0;
+    qsizetype largest = 0;
+    QVERIFY(writeExportLines(table, [&](QByteArrayView piece) {
+        whole += piece;
+        ++pieces;
+        largest = qMax(largest, piece.size());
+        return true;
+    }));
+    QCOMPARE(whole, kTwoOrdersExport.repeated(copies));
+    QVERIFY2(pieces >= 2, qPrintable(QString::number(pieces)));
+    QVERIFY2(largest <= (1 << 20) + 1024, qPrintable(QString::number(largest)));
+
+    int calls = 0;
+    QString error = QStringLiteral("the writer's reason");
+    QVERIFY(!writeExportLines(
+        table,
+        [&](QByteArrayView) {
+            ++calls;
+            return false;
+        },
+        &error));
+    QCOMPARE(calls, 1);
+    QCOMPARE(error, QStringLiteral("the writer's reason"));
 }
 
 void TestExport::emptyTableGivesEmptyFile()
@@ -316,16 +366,19 @@ void TestExport::emptyTableGivesEmptyFile()
 
 void TestExport::failedWriteKeepsTheOldFile_data()
 {
-    QTest::addColumn<bool>("sizeLimit"); // false: a path under a regular file
-    QTest::newRow("file-size limit") << true;
-    QTest::newRow("path under a regular file") << false;
+    QTest::addColumn<int>("copies");       // of twoOrders()
+    QTest::addColumn<qint64>("sizeLimit"); // 0: a path under a regular file
+    QTest::newRow("file-size limit") << 60 << qint64(4096);
+    QTest::newRow("file-size limit after the first pieces") << 6000 << qint64(3 << 19);
+    QTest::newRow("path under a regular file") << 60 << qint64(0);
 }
 
 void TestExport::failedWriteKeepsTheOldFile()
 {
-    QFETCH(bool, sizeLimit);
+    QFETCH(int, copies);
+    QFETCH(qint64, sizeLimit);
     QList<Row> rows;
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < copies; ++i)
         rows += twoOrders();
     MemTable table;
     QVERIFY(makeOrderTable(table, rows));
@@ -340,7 +393,7 @@ void TestExport::failedWriteKeepsTheOldFile()
     {
         std::optional<FileSizeLimit> limit;
         if (sizeLimit) {
-            limit.emplace(4096);
+            limit.emplace(sizeLimit);
             if (!limit->isActive())
                 QSKIP("the file-size limit cannot be set here");
         }

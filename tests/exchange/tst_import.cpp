@@ -98,6 +98,8 @@ private Q_SLOTS:
     void readerCutsLines();
     void readerReadsWindows1250File();
     void readerReportsMissingFile();
+    void fileChangedAfterOpenImportsNothing_data();
+    void fileChangedAfterOpenImportsNothing();
     void transferFieldsAndDefaults_data();
     void transferFieldsAndDefaults();
     void exportFileColumns();
@@ -105,6 +107,7 @@ private Q_SLOTS:
     void kozlHivszValues();
     void badKozlHivszAppendsNothing();
     void refusedRowTakesBackTheRowsBeforeIt();
+    void largeTableSavedInPieces();
     void partyPackets_data();
     void partyPackets();
     void wizardRereadsOnEveryChange();
@@ -159,6 +162,21 @@ void TestImport::readerCutsLines_data()
         << QByteArray("\" a \"\tb") << 2 << Rows{{" a", "b"}};
     QTest::newRow("surplus values dropped") << QByteArray("a\tb\tc") << 2 << Rows{{"a", "b"}};
     QTest::newRow("export line") << exportLine({"x", "", "z"}) << 4 << Rows{{"x", "", "z", ""}};
+
+    // Files larger than what the reader reads at once.
+    QByteArray many;
+    Rows manyRows;
+    for (int i = 0; i < 60000; ++i) {
+        many += "\"v" + QByteArray::number(i) + "\"\tx" + QByteArray::number(i) + "\r\n";
+        manyRows.append({QStringLiteral("v%1").arg(i), QStringLiteral("x%1").arg(i)});
+    }
+    QTest::newRow("lines beyond a mebibyte") << many << 2 << manyRows;
+    QTest::newRow("CR LF split between two reads")
+        << QByteArray((1 << 20) - 1, 'a') + "\r\nb" << 1
+        << Rows{{QString((1 << 20) - 1, u'a')}, {QStringLiteral("b")}};
+    QTest::newRow("a line longer than a mebibyte")
+        << "q\n" + QByteArray(3 << 19, 'z') + "\nq" << 1
+        << Rows{{QStringLiteral("q")}, {QString(3 << 19, u'z')}, {QStringLiteral("q")}};
 }
 
 void TestImport::readerCutsLines()
@@ -205,6 +223,47 @@ void TestImport::readerReportsMissingFile()
     QVERIFY(!set.open());
     QVERIFY(!set.isOpen());
     QVERIFY(set.errorString().contains(QStringLiteral("nincs.csv")));
+}
+
+void TestImport::fileChangedAfterOpenImportsNothing_data()
+{
+    QTest::addColumn<int>("packet");
+    QTest::addColumn<QByteArray>("changed");
+    const QByteArray lines = "\"Kovacs\"\t\"11773016\"\r\n\"Nagy\"\t\"10400000\"\r\n"
+                             "\"Kiss\"\t\"12345678\"\r\n";
+    const QByteArray moved = "\"Kovacs\"\t\"11773016\"\r\n\"Nagyy\"\t\"10400000\"\r\n"
+                             "\"Kis\"\t\"12345678\"\r\n";
+    QTest::newRow("transfers, file cut short") << 0 << lines.left(30);
+    QTest::newRow("transfers, line breaks moved, same size") << 0 << moved;
+    QTest::newRow("beneficiaries, line breaks moved, same size") << 2 << moved;
+    QTest::newRow("beneficiaries, lines added") << 2 << lines + "\"Toth\"\t\"1\"\r\n";
+}
+
+// The file is read again while it is imported: when it changed in place since it was opened
+// (its lines found), nothing is imported and the user is told why.
+void TestImport::fileChangedAfterOpenImportsNothing()
+{
+    QFETCH(int, packet);
+    QFETCH(QByteArray, changed);
+    Store s;
+    QVERIFY(s.ok);
+    ImpDSet set;
+    set.setFileName(s.writeImport("\"Kovacs\"\t\"11773016\"\r\n\"Nagy\"\t\"10400000\"\r\n"
+                                  "\"Kiss\"\t\"12345678\"\r\n"));
+    set.setColumns(importColumns(ImportPacket(packet)));
+    QVERIFY2(set.open(), qPrintable(set.errorString()));
+    QCOMPARE(set.recordCount(), 3);
+    s.writeImport(changed);
+
+    QString error;
+    QCOMPARE(importRecords(s.dm, set, ImportPacket(packet), false, &error), -1);
+    QVERIFY(set.readFailed());
+    QVERIFY2(error.startsWith(QStringLiteral("Az importálás nem történt meg")), qPrintable(error));
+    QVERIFY2(error.contains(set.fileName()) && error.contains(QStringLiteral("megváltozott")),
+             qPrintable(error));
+    const bool orders = packet == 0;
+    QCOMPARE((orders ? s.dm.MTable : s.dm.Felek_MTable).totalRowCount(), 0);
+    QCOMPARE(rowsInFile(orders ? s.folder.paths().OrderFile : s.folder.paths().PartyFile), 0);
 }
 
 void TestImport::transferFieldsAndDefaults_data()
@@ -353,6 +412,52 @@ void TestImport::refusedRowTakesBackTheRowsBeforeIt()
     QCOMPARE(s.dm.MTable.recordCount(), 1);
     QVERIFY(s.dm.MTable.first());
     QCOMPARE(s.dm.MTable.asInteger(QStringLiteral("ID")), std::numeric_limits<qint32>::max() - 1);
+}
+
+// The table an import fills is saved as its stream is made, a piece at a time, never copied
+// whole; the file is that stream.
+void TestImport::largeTableSavedInPieces()
+{
+    Store s;
+    QVERIFY(s.ok);
+    constexpr int lines = 20000; // about 2 MB of table
+    QByteArray csv;
+    for (int i = 0; i < lines; ++i)
+        csv += "\"Kov\xE1\x63s " + QByteArray::number(i) + "\"\t\"117730161111110" +
+               QByteArray::number(i) + "\"\r\n";
+    QString error;
+    QCOMPARE(s.import(csv, ImportPacket::Transfers, false, &error), lines);
+
+    QByteArray whole;
+    QVERIFY(TableStream::write(s.dm.MTable, &whole));
+    QByteArray joined;
+    int pieces = 0;
+    qsizetype largest = 0;
+    QVERIFY(TableStream::write(s.dm.MTable, [&](QByteArrayView piece) {
+        joined += piece;
+        ++pieces;
+        largest = qMax(largest, piece.size());
+        return true;
+    }));
+    QCOMPARE(joined, whole);
+    QVERIFY2(pieces >= 2, qPrintable(QString::number(pieces)));
+    QVERIFY2(largest <= (1 << 20), qPrintable(QString::number(largest)));
+    QFile saved(s.folder.paths().OrderFile);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), whole);
+
+    // A piece refused stops the stream.
+    int calls = 0;
+    error = QStringLiteral("the writer's reason");
+    QVERIFY(!TableStream::write(
+        s.dm.MTable,
+        [&](QByteArrayView) {
+            ++calls;
+            return false;
+        },
+        &error));
+    QCOMPARE(calls, 1);
+    QCOMPARE(error, QStringLiteral("the writer's reason"));
 }
 
 void TestImport::partyPackets_data()
@@ -706,12 +811,15 @@ void TestImport::failedSaveImportsNothing_data()
     QTest::addColumn<bool>("cli");
     QTest::addColumn<int>("packet");
     QTest::addColumn<bool>("skip");
-    QTest::newRow("wizard, transfers") << false << 0 << false;
-    QTest::newRow("wizard, payers") << false << 1 << false;
-    QTest::newRow("wizard, beneficiaries, skipping stored lines") << false << 2 << true;
-    QTest::newRow("zorbatin-cli, transfers") << true << 0 << false;
-    QTest::newRow("zorbatin-cli, beneficiaries") << true << 2 << false;
-    QTest::newRow("zorbatin-cli, transfers, skipping stored lines") << true << 0 << true;
+    QTest::addColumn<int>("lines");
+    QTest::newRow("wizard, transfers") << false << 0 << false << 300;
+    QTest::newRow("wizard, payers") << false << 1 << false << 300;
+    QTest::newRow("wizard, beneficiaries, skipping stored lines") << false << 2 << true << 300;
+    QTest::newRow("zorbatin-cli, transfers") << true << 0 << false << 300;
+    QTest::newRow("zorbatin-cli, beneficiaries") << true << 2 << false << 300;
+    QTest::newRow("zorbatin-cli, transfers, skipping stored lines") << true << 0 << true << 300;
+    // A table written in several pieces, the limit met after the first.
+    QTest::newRow("zorbatin-cli, transfers, a table of megabytes") << true << 0 << false << 20000;
 }
 
 // A save that fails (here: a file-size limit) takes back every appended row and says that
@@ -721,11 +829,11 @@ void TestImport::failedSaveImportsNothing()
     QFETCH(bool, cli);
     QFETCH(int, packet);
     QFETCH(bool, skip);
+    QFETCH(int, lines);
     if (cli && qEnvironmentVariable("ZORBATIN_CLI").isEmpty())
         QSKIP("zorbatin-cli not available (ZORBATIN_CLI)");
 
     TempProgramFolder folder;
-    constexpr int lines = 300;
     QByteArray csv;
     // Every line another name and account in the first four columns: no two are the same
     // transfer, payer or beneficiary.
@@ -776,7 +884,8 @@ void TestImport::failedSaveImportsNothing()
     };
 
     {
-        FileSizeLimit limit(before.size() + 512); // the table fits, the imported lines do not
+        // The table fits, the imported lines do not.
+        FileSizeLimit limit(before.size() + (lines > 300 ? (3 << 19) : 512));
         QVERIFY(limit.isActive());
         const CliRun r = importFile();
         QCOMPARE(r.exitCode, 1);

@@ -365,6 +365,13 @@ void TestPainExport::collectorFile()
     QCOMPARE(doc.notes.size(), 0);
     QCOMPARE(doc.count(), count);
     READ_VALID(root, doc.xml);
+    // Nothing but the markup and the values: no line breaks or indentation between elements,
+    // one line break at the end.
+    QVERIFY(doc.xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Document "));
+    QVERIFY(doc.xml.endsWith("</CstmrCdtTrfInitn></Document>\n"));
+    QCOMPARE(doc.xml.count('\n'), 1);
+    QVERIFY(
+        !QRegularExpression(QStringLiteral(">\\s+<")).match(QString::fromUtf8(doc.xml)).hasMatch());
 
     qint64 total = 0;
     for (int i = 0; i < count; ++i)
