@@ -46,7 +46,7 @@ time_us() {
     end=$(date +%s%N)
     echo $(((end - start) / 1000))
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$(dirname "$0")/common.sh"
 
 ours=()
 theirs=()

@@ -38,7 +38,7 @@ done
 got=$("$cli" count "$work/MEGBIZAS.DB")
 [ "$got" = "$rows" ] || { echo "the table holds $got orders, not $rows" >&2; exit 1; }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$(dirname "$0")/common.sh"
 peak=$(printf '%s\n' "${peaks[@]}" | median)
 secs=$(printf '%s\n' "${times[@]}" | median)
 table=$(stat -c %s "$work/MEGBIZAS.DB")
