@@ -4,6 +4,7 @@
 // quick search, which only scans, at most half of it), and opening the window (goal: under
 // 0.2 s).
 
+#include "benchmain.h"
 #include "browse/registry.h"
 #include "browse/tallozform.h"
 #include "generatedorders.h"
@@ -164,10 +165,5 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runBenchmarks(argc, argv);
 }

@@ -7,6 +7,7 @@
 // bench_import --make-import N FILE writes a Windows-1250 file of N transfer lines, every value
 // quoted with a TAB after it, for bench/compare_sqlite_import.sh.
 
+#include "benchmain.h"
 #include "exchange/import.h"
 #include "exchange/importreader.h"
 #include "generatedorders.h"
@@ -170,10 +171,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--make-import") == 0)
         return makeImport(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runBenchmarks(argc, argv);
 }

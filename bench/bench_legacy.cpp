@@ -2,6 +2,7 @@
 // convert-v3 and the program's first start do while holding the folder: N payers and N
 // beneficiaries in the legacy sections of the settings file, at N = 1,000, 4,000 and 8,000.
 
+#include "benchmain.h"
 #include "legacy/v3takeover.h"
 #include "platform/cp1250.h"
 #include "platform/paths.h"
@@ -93,10 +94,5 @@ BENCHMARK(BM_TakeOverParties)->Arg(1000)->Arg(4000)->Arg(8000)->Unit(benchmark::
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // table to the finished file (totals, every page, the chart). It should grow linearly with the
 // number of orders.
 
+#include "benchmain.h"
 #include "browse/registry.h"
 #include "printing/statement.h"
 #include "store/table.h"
@@ -49,8 +50,5 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runBenchmarks(argc, argv);
 }

@@ -7,6 +7,7 @@
 // bench_store --search-text TABLE TEXT writes the searched fields of a table as plain text
 // (bench/compare_find.sh).
 
+#include "benchmain.h"
 #include "browse/ordersearch.h"
 #include "generatedorders.h"
 #include "platform/paths.h"
@@ -327,10 +328,5 @@ int main(int argc, char** argv)
         return makeOrders(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--search-text") == 0)
         return writeSearchText(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runBenchmarks(argc, argv);
 }
