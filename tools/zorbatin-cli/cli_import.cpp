@@ -7,6 +7,8 @@
 #include "platform/paths.h"
 #include "store/dm.h"
 
+#include <optional>
+
 namespace {
 
 const char kImportUsage[] =
@@ -46,18 +48,18 @@ int importCommand(QStringList args)
         packet == ImportPacket::Transfers ? dm.OpenOrderTable() : dm.OpenPartyTable();
     if (!opened)
         return cliFail(dm.errorString());
+    std::optional<ImportDuplicates> duplicates;
+    if (skipDuplicates)
+        duplicates = findImportDuplicates(dm, set, packet);
     QString error;
+    const int lines = importRecords(dm, set, packet, printed, &error,
+                                    duplicates ? &*duplicates : nullptr);
+    if (lines < 0)
+        return cliFail(error);
     if (!skipDuplicates) {
-        const int lines = importRecords(dm, set, packet, printed, &error);
-        if (lines < 0)
-            return cliFail(error);
         cliPrint(QByteArray::number(lines) + '\n');
         return 0;
     }
-    const ImportDuplicates duplicates = findImportDuplicates(dm, set, packet);
-    const int lines = importRecords(dm, set, packet, printed, &error, &duplicates);
-    if (lines < 0)
-        return cliFail(error);
     const int read = set.recordCount();
     cliPrint(QStringLiteral("{\"read\": %1, \"imported\": %2, \"skipped\": %3}\n")
                  .arg(read)
