@@ -40,8 +40,8 @@ int main(int argc, char** argv)
 
     QtDesktop desktop(paths.HelpFolder);
     DialogRunner dialogs;
-    QtPrintSystem printSystem;
-    Zorbatin app(paths, messages, desktop, dialogs, printSystem);
+    Zorbatin app(paths, messages, desktop, dialogs,
+                 [] { return std::make_unique<QtPrintSystem>(); });
     TMainForm mainForm(app, TMainForm::ShowAtOnce::Yes);
     return QApplication::exec();
 }

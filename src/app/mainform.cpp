@@ -129,7 +129,7 @@ void TMainForm::createWindows()
     // build as the main window: both are made once the main window shows the record count,
     // before the user can reach any of them.
     if (!m_app.printer) {
-        m_app.printer = std::make_unique<TFormPrinter>(m_app.printSystem, m_app.messages);
+        m_app.printer = std::make_unique<TFormPrinter>(m_app.printSystem(), m_app.messages);
         m_app.printer->ApplyPrinterSettings(m_app.settings);
     }
     m_adatBe = std::make_unique<TAdatBeForm>(m_app.paths, m_app.settings, m_app.dm, m_app.messages,
@@ -689,7 +689,7 @@ void TMainForm::TallzsakinyomtatottakkztMAIN()
 void TMainForm::runStatement(const StatementScope& scope)
 {
     const Statement statement = BuildStatement(m_app.dm.MTable, scope, m_app.clock());
-    StatementFlow flow(m_app.printSystem, m_app.messages, *m_app.files, this);
+    StatementFlow flow(m_app.printSystem(), m_app.messages, *m_app.files, this);
     flow.setPreview(&preview(), m_app.settings.NyomtatasElotiNezet);
     // The forms print on the paper of their type again.
     flow.setAfterPrint([this] { printer().ApplyPaperSize(); });

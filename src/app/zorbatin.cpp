@@ -2,6 +2,7 @@
 
 #include "platform/filedialogs.h"
 #include "platform/fontchooser.h"
+#include "platform/printsystem.h"
 #include "printing/formprinter.h"
 
 #include <QDir>
@@ -9,12 +10,33 @@
 Zorbatin::Zorbatin(const Paths& paths, Messages& messages, Desktop& desktop, DialogRunner& dialogs,
                    PrintSystem& printSystem)
     : paths(paths), dm(paths), messages(messages), desktop(desktop), dialogs(dialogs),
-      printSystem(printSystem), fonts(std::make_unique<QtFontChooser>()),
-      files(std::make_unique<QtFileDialogs>())
+      fonts(std::make_unique<QtFontChooser>()), files(std::make_unique<QtFileDialogs>()),
+      m_printSystem(&printSystem)
 {
 }
 
-Zorbatin::~Zorbatin() = default;
+Zorbatin::Zorbatin(const Paths& paths, Messages& messages, Desktop& desktop, DialogRunner& dialogs,
+                   std::function<std::unique_ptr<PrintSystem>()> makePrintSystem)
+    : paths(paths), dm(paths), messages(messages), desktop(desktop), dialogs(dialogs),
+      fonts(std::make_unique<QtFontChooser>()), files(std::make_unique<QtFileDialogs>()),
+      m_makePrintSystem(std::move(makePrintSystem))
+{
+}
+
+// The form printer refers to the print system, so it goes first.
+Zorbatin::~Zorbatin()
+{
+    printer.reset();
+}
+
+PrintSystem& Zorbatin::printSystem()
+{
+    if (!m_printSystem) {
+        m_ownPrintSystem = m_makePrintSystem();
+        m_printSystem = m_ownPrintSystem.get();
+    }
+    return *m_printSystem;
+}
 
 QString programVersion()
 {

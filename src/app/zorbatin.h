@@ -24,7 +24,13 @@ class TFormPrinter;
 struct Zorbatin {
     Zorbatin(const Paths& paths, Messages& messages, Desktop& desktop, DialogRunner& dialogs,
              PrintSystem& printSystem);
+    // The print system is made by makePrintSystem when it is first needed: making it asks
+    // the print server for its printers, which the first window does not need.
+    Zorbatin(const Paths& paths, Messages& messages, Desktop& desktop, DialogRunner& dialogs,
+             std::function<std::unique_ptr<PrintSystem>()> makePrintSystem);
     ~Zorbatin();
+
+    PrintSystem& printSystem();
 
     Paths paths;
     Settings settings;
@@ -34,12 +40,16 @@ struct Zorbatin {
     Messages& messages;
     Desktop& desktop;
     DialogRunner& dialogs;
-    PrintSystem& printSystem;
     std::unique_ptr<TFormPrinter> printer; // created once the settings are loaded
     std::unique_ptr<FontChooser> fonts;    // the real font dialog; tests may put in another
     std::unique_ptr<FileDialogs> files;    // the real file dialogs; tests may put in others
     std::function<SystemFacts()> systemFacts = readSystemFacts; // tests give fixed facts
     Dates::Clock clock = Dates::systemNow;                      // tests give a fixed moment
+
+private:
+    std::function<std::unique_ptr<PrintSystem>()> m_makePrintSystem;
+    std::unique_ptr<PrintSystem> m_ownPrintSystem; // made by m_makePrintSystem
+    PrintSystem* m_printSystem = nullptr;
 };
 
 // The program's version, as the about box and the system information show it.

@@ -55,6 +55,12 @@ debs=("$work"/pkg/zorbatin_*.deb)
 deb=${debs[0]}
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 ||
     fail "Depends lacks the Qt libraries: $(dpkg-deb -f "$deb" Depends)"
+# libcups is loaded when the first print job is checked, so the program does not link it and
+# only the package names it.
+dpkg-deb -f "$deb" Depends | grep -Eq '(^|, )libcups2( |,|$)' ||
+    fail "Depends lacks libcups2: $(dpkg-deb -f "$deb" Depends)"
+! objdump -p "$build/Zorbatin/zorbatin" | grep -q 'NEEDED.*libcups' ||
+    fail "the program links libcups, which it loads only to check a print job"
 
 # ---- The desktop entry and the metainfo as the package carries them: no error, no warning.
 dpkg-deb -x "$deb" "$work/content"
