@@ -22,7 +22,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Zorbatin"));
     QApplication::setDesktopFileName(QStringLiteral("hu.zorbatin.zorbatin"));
     QApplication::setApplicationVersion(programVersion());
-    QApplication::setWindowIcon(programIcon());
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
 
     // Qt's own buttons and dialogs speak Hungarian too.
@@ -43,5 +42,7 @@ int main(int argc, char** argv)
     Zorbatin app(paths, messages, desktop, dialogs,
                  [] { return std::make_unique<QtPrintSystem>(); });
     TMainForm mainForm(app, TMainForm::ShowAtOnce::Yes);
+    // Once the window is on the screen: the icon's first image loads Qt's image readers.
+    QApplication::setWindowIcon(programIcon());
     return QApplication::exec();
 }

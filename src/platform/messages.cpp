@@ -1,4 +1,5 @@
 #include "platform/messages.h"
+#include "platform/programicon.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -15,6 +16,10 @@
 Messages::Button QtMessages::ask(const QString& caption, const QString& text, Icon icon,
                                  Buttons buttons, Button defaultButton)
 {
+    // The program sets its icon once its main window shows; a message before that (another
+    // copy holds the folder) carries it too.
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(programIcon());
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption);
     QString shown = text;

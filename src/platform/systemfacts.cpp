@@ -2,19 +2,23 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QHostAddress>
-#include <QHostInfo>
-#include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSysInfo>
 #include <QThread>
 
 #ifdef Q_OS_WIN
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QNetworkInterface>
 #include <QSettings>
 #include <windows.h>
 #endif
 #ifdef Q_OS_UNIX
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netdb.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -69,6 +73,71 @@ std::optional<QString> readUserName()
     return std::nullopt;
 }
 
+#ifdef Q_OS_UNIX
+// The text of an IPv4 or IPv6 address; empty for any other family.
+QString addressText(const sockaddr* address)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* bytes = nullptr;
+    if (address->sa_family == AF_INET)
+        bytes = &reinterpret_cast<const sockaddr_in*>(address)->sin_addr;
+    else if (address->sa_family == AF_INET6)
+        bytes = &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
+    if (!bytes || !::inet_ntop(address->sa_family, bytes, text, sizeof text))
+        return QString();
+    return QString::fromLatin1(text);
+}
+
+bool isLoopback(const sockaddr* address)
+{
+    if (address->sa_family == AF_INET)
+        return (ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr) >> 24) == 127;
+    return address->sa_family == AF_INET6 &&
+           IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr);
+}
+
+// The system's own calls rather than Qt Network: that library alone added to every start of
+// the program, which needs it only here.
+std::optional<QString> readHostAddress()
+{
+    const QByteArray host = QSysInfo::machineHostName().toLocal8Bit();
+    if (host.isEmpty())
+        return std::nullopt;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM; // each address once, not once per socket type
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.constData(), nullptr, &hints, &found) != 0 || !found)
+        return QString();
+    // The dotted form is an IPv4 address; a host known only by IPv6 shows that one.
+    const addrinfo* first = found;
+    for (const addrinfo* a = found; a; a = a->ai_next) {
+        if (a->ai_family == AF_INET) {
+            first = a;
+            break;
+        }
+    }
+    const QString text = addressText(first->ai_addr);
+    const bool loopback = isLoopback(first->ai_addr);
+    ::freeaddrinfo(found);
+    // Many Linux systems give their own name a loopback address (127.0.1.1), which tells a
+    // helpdesk nothing: then the computer's first address on its network is shown.
+    if (loopback) {
+        ifaddrs* interfaces = nullptr;
+        if (::getifaddrs(&interfaces) == 0) {
+            QString network;
+            for (const ifaddrs* i = interfaces; i && network.isEmpty(); i = i->ifa_next) {
+                if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET && !isLoopback(i->ifa_addr))
+                    network = addressText(i->ifa_addr);
+            }
+            ::freeifaddrs(interfaces);
+            if (!network.isEmpty())
+                return network;
+        }
+    }
+    return text;
+}
+#else
 std::optional<QString> readHostAddress()
 {
     const QString host = QHostInfo::localHostName();
@@ -95,6 +164,7 @@ std::optional<QString> readHostAddress()
     }
     return first.toString();
 }
+#endif
 
 } // namespace
 
