@@ -5,8 +5,8 @@
 #
 # Builds nothing: it uses BUILD_DIR/bench/bench_store (to make the orders) and
 # BUILD_DIR/Zorbatin/zorbatin-cli (to load them as the program does), so build those first,
-# in Release. Also times storing one order into a table of 10,000 orders (target: < 0.1 s).
-# Uses hyperfine when it is installed, else a simple repeated-timing loop.
+# in Release. Also times storing one order into a table of 10,000 orders (goal: < 0.1 s).
+# The two loads run in turns, RUNS times each (9 when not given); medians are compared.
 set -euo pipefail
 
 build=${1:?usage: $0 BUILD_DIR}
@@ -20,6 +20,7 @@ command -v sqlite3 >/dev/null || { echo "sqlite3 is not installed" >&2; exit 2; 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rows=100000
+runs=${RUNS:-9}
 
 echo "Making $rows orders..."
 "$bench" --make-orders "$rows" "$work/MEGBIZAS.DB" "$work/orders.sql"
@@ -37,29 +38,28 @@ echo "table file: $(stat -c %s "$work/MEGBIZAS.DB") bytes; sqlite database: $(st
 order='{"MegbizKelt": "2010.05.15", "Atut_Nev": "Kovács és Társa Kft.", "Jogos_nev": "ELMŰ Nyrt.", "OSSZEG": "125000", "NyomtUtolso": 40313.5}'
 printf '%s' "$order" > "$work/order.json"
 
-load_ours="$cli count $work/MEGBIZAS.DB"
-load_sqlite="sqlite3 $work/orders.sqlite 'select * from orders'"
-store_one="$cli add-order $work/MEGBIZAS10K.DB < $work/order.json"
+source "$(dirname "$0")/common.sh"
+load_ours() { "$cli" count "$work/MEGBIZAS.DB"; }
+load_sqlite() { sqlite3 "$work/orders.sqlite" 'select * from orders'; }
+store_one() { "$cli" add-order "$work/MEGBIZAS10K.DB" <"$work/order.json"; }
 
-if command -v hyperfine >/dev/null; then
-    hyperfine --warmup 3 --min-runs 20 --output=null \
-        --command-name "zorbatin load of $rows orders" "$load_ours" \
-        --command-name "sqlite3 select * of $rows orders" "$load_sqlite"
-    hyperfine --warmup 3 --min-runs 20 --output=null \
-        --command-name "zorbatin store one order into 10,000" "$store_one"
-else
-    # Mean wall time of N runs, in milliseconds.
-    time_ms() {
-        local runs=$1
-        shift
-        eval "$*" > /dev/null
-        local start end
-        start=$(date +%s%N)
-        for ((i = 0; i < runs; i++)); do eval "$*" > /dev/null; done
-        end=$(date +%s%N)
-        echo $(((end - start) / runs / 1000000))
-    }
-    printf '%-45s %6s ms\n' "zorbatin load of $rows orders" "$(time_ms 20 "$load_ours")"
-    printf '%-45s %6s ms\n' "sqlite3 select * of $rows orders" "$(time_ms 20 "$load_sqlite")"
-    printf '%-45s %6s ms\n' "zorbatin store one order into 10,000" "$(time_ms 20 "$store_one")"
-fi
+load_ours >/dev/null # warm-up
+load_sqlite >/dev/null
+ours=()
+theirs=()
+stores=()
+for ((i = 0; i < runs; i++)); do
+    ours+=("$(time_us load_ours)")
+    theirs+=("$(time_us load_sqlite)")
+    stores+=("$(time_us store_one)")
+done
+ours_median=$(printf '%s\n' "${ours[@]}" | median)
+theirs_median=$(printf '%s\n' "${theirs[@]}" | median)
+store_median=$(printf '%s\n' "${stores[@]}" | median)
+awk -v o="$ours_median" -v t="$theirs_median" -v s="$store_median" -v rows="$rows" -v runs="$runs" 'BEGIN {
+    printf "%-50s %8.1f ms\n", "zorbatin-cli count of " rows " orders (median of " runs ")", o / 1000
+    printf "%-50s %8.1f ms\n", "sqlite3 select * of the same orders", t / 1000
+    printf "%-50s %8.1f ms\n", "zorbatin-cli store one order into 10,000", s / 1000
+    printf "RATIO load_vs_sqlite3 %.2f (goal <= 1.0)\n", o / t
+    printf "RATIO store_one_order_vs_100ms %.2f (goal <= 1.0)\n", s / 100000
+}'
