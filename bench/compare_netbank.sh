@@ -145,15 +145,8 @@ valid_theirs() { valid "$work/theirs.xml"; }
 valid_ours || { echo "our file does not validate against the schema" >&2; exit 1; }
 valid_theirs || echo "note: the peer's file does not validate against the schema" >&2
 
-# Wall time of one run of the command, in milliseconds.
-run_ms() {
-    local start end
-    start=$(date +%s%N)
-    "$@" > /dev/null || true
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000000))
-}
 source "$(dirname "$0")/common.sh"
+run_ms() { echo $(($(time_us "$@") / 1000)); }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 wa=() wb=() va=() vb=()
