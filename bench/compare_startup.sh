@@ -88,10 +88,10 @@ for ((i = 0; i < runs; i++)); do
     done
 done
 
-median() { sort -n "$1" | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-ours_mapped=$(median "$work/ours_mapped")
-ours_records=$(median "$work/ours_records")
-peer_mapped=$(median "$work/peer_mapped")
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+ours_mapped=$(median <"$work/ours_mapped")
+ours_records=$(median <"$work/ours_records")
+peer_mapped=$(median <"$work/peer_mapped")
 printf '%-48s %8.1f ms\n' "bare QMainWindow mapped (median of $runs)" "$peer_mapped" \
     "zorbatin main window mapped" "$ours_mapped" \
     "zorbatin record count of $rows orders shown" "$ours_records"
