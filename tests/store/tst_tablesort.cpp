@@ -143,8 +143,9 @@ void TestTableSort::sortAgreesWithCollator_data()
     const QList<std::pair<const char*, QStringList>> corpora{
         {"ties and byte order marks",
          {"cs", "Cs", "CZ", "á", "A", "ö", "o", "dzs", " ",
-          // beyond 16 bits, and a byte order mark (first in some names)
-          QString::fromUcs4(U"\U0001D49C"), QString(QChar(0xFEFF))}},
+          // beyond 16 bits, a byte order mark (first in some names, and then dropped: an
+          // empty text) and a space of no width (weighs nothing, yet is not empty)
+          QString::fromUcs4(U"\U0001D49C"), QString(QChar(0xFEFF)), QString(QChar(0x200B))}},
         {"double letters",
          {"c",  "cs",  "Cs", "CS", "cS",  "ccs", "Ccs", "cc",   "s", "sz", "SZ", "ssz", "z",
           "zs", "zzs", "d",  "dz", "dzs", "DZS", "ddz", "ddzs", "g", "gy", "gg", "ggy", "l",
@@ -208,10 +209,13 @@ void TestTableSort::sortAgreesWithCollator()
         if (i % 13 == 0)
             name = QString();
         QVERIFY(t.append());
-        rows.emplace_back(int(t.asInteger(QStringLiteral("ID"))), name);
         if (!name.isNull())
             QVERIFY(t.setText(QStringLiteral("Nev"), name));
         QVERIFY(t.post());
+        // The text as the table gives it back (a byte order mark first is not kept).
+        if (!name.isNull())
+            name = t.asText(QStringLiteral("Nev"));
+        rows.emplace_back(int(t.asInteger(QStringLiteral("ID"))), name);
     }
     QCollator collator{QLocale(QLocale::Hungarian)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
