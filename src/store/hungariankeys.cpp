@@ -138,8 +138,8 @@ HungarianKeys::HungarianKeys()
         return std::all_of(s.begin(), s.end(),
                            [&](char16_t ch) { return ch < Covered && covered[ch]; });
     };
-    // Every covered character must weigh something, so that only the empty text has the
-    // empty key (QCollator puts the empty text before all others).
+    // Every covered character (and run) must weigh something, so that only the empty text has
+    // the empty key (QCollator puts the empty text before all others).
     std::vector<std::u16string> texts;
     std::vector<std::vector<Element>> elements;
     std::vector<Element> found;
@@ -160,7 +160,7 @@ HungarianKeys::HungarianKeys()
     for (const std::u16string& s : contractions) {
         if (s.size() < 2 || !allCovered(s))
             continue;
-        if (!elementsOf(collator.get(), s, found))
+        if (!elementsOf(collator.get(), s, found) || !weighs(found))
             return;
         texts.push_back(s);
         elements.push_back(found);
