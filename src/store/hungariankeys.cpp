@@ -1,17 +1,25 @@
 #include "store/hungariankeys.h"
 
-#include <unicode/ucol.h>
-#include <unicode/ucoleitr.h>
-#include <unicode/uset.h>
+#include <QCollator>
+#include <QLocale>
+#include <QString>
 
 #include <algorithm>
+#include <compare>
 #include <cstring>
 #include <memory>
 #include <set>
 #include <string>
 
+#ifdef ZORBATIN_HAVE_ICU
+#include <unicode/ucol.h>
+#include <unicode/ucoleitr.h>
+#include <unicode/uset.h>
+#endif
+
 using namespace store_detail;
 
+#ifdef ZORBATIN_HAVE_ICU
 namespace {
 
 struct CollatorCloser {
@@ -105,6 +113,7 @@ bool elementsOf(const UCollator* c, const std::u16string& text, std::vector<Elem
 }
 
 } // namespace
+#endif
 
 const HungarianKeys& HungarianKeys::instance()
 {
@@ -113,6 +122,18 @@ const HungarianKeys& HungarianKeys::instance()
 }
 
 HungarianKeys::HungarianKeys()
+{
+#ifdef ZORBATIN_HAVE_ICU
+    build();
+#endif
+    // Used only when it orders as QCollator does: a Qt that collates without ICU, or with
+    // another ICU than the one linked here, orders otherwise.
+    if (!units_.empty() && !agreesWithQCollator())
+        units_.clear();
+}
+
+#ifdef ZORBATIN_HAVE_ICU
+void HungarianKeys::build()
 {
     const auto collator = openCollator();
     if (!collator)
@@ -216,6 +237,48 @@ HungarianKeys::HungarianKeys()
         });
     }
     units_ = std::move(units);
+    for (const std::u16string& s : texts)
+        unitTexts_.push_back(QString::fromUtf16(s.data(), qsizetype(s.size())));
+}
+#endif
+
+// Each character and run of the table alone, and between others, ordered by their keys: each
+// next to the one after it as QCollator orders them. Orderly neighbours all through make the
+// whole row orderly.
+bool HungarianKeys::agreesWithQCollator() const
+{
+    QCollator collator{QLocale(QLocale::Hungarian)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QString> probes;
+    for (const QString& unit : unitTexts_) {
+        for (const QString& text : {unit, unit + QLatin1Char('a'), unit + QChar(0xe1),
+                                    QChar(0xc1) + unit + QLatin1Char('b')})
+            probes.push_back(text);
+    }
+    std::vector<uchar> arena;
+    std::vector<size_t> start{0};
+    for (const QString& probe : probes) {
+        if (!append(probe.toUtf8(), arena))
+            return false;
+        start.push_back(arena.size());
+    }
+    auto compareKeys = [&](size_t a, size_t b) {
+        const auto c = std::lexicographical_compare_three_way(
+            arena.begin() + qsizetype(start[a]), arena.begin() + qsizetype(start[a + 1]),
+            arena.begin() + qsizetype(start[b]), arena.begin() + qsizetype(start[b + 1]));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    };
+    std::vector<size_t> order(probes.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return compareKeys(a, b) < 0; });
+    for (size_t i = 1; i < order.size(); ++i) {
+        const int c = collator.compare(probes[order[i - 1]], probes[order[i]]);
+        if ((c < 0 ? -1 : (c > 0 ? 1 : 0)) != compareKeys(order[i - 1], order[i]))
+            return false;
+    }
+    return true;
 }
 
 // The key: the primary ranks of the text's collation elements, a 0, then their secondary

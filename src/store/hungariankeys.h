@@ -9,6 +9,7 @@
 // it is the caller's to order it with QCollator.
 
 #include <QByteArrayView>
+#include <QString>
 
 #include <array>
 #include <string>
@@ -25,12 +26,14 @@ public:
     // was, when the text has a character (or a byte that is no character) the table lacks.
     bool append(QByteArrayView utf8, std::vector<uchar>& out) const;
 
-    // False when the collation library offered nothing to build the table from: then no text
-    // has a key here.
+    // False when no text gets a key here: built without ICU, ICU offered no table, or the
+    // table does not order as QCollator does (Qt collating without ICU, or with another one).
     bool usable() const { return !units_.empty(); }
 
 private:
     HungarianKeys();
+    void build();
+    bool agreesWithQCollator() const;
 
     // A character or a run of characters weighed as one (a double letter): its primary and
     // secondary weights as small ranks (0 is none, so never stored).
@@ -48,6 +51,7 @@ private:
     };
     static constexpr char16_t Covered = 0x180; // characters below this may be in the table
     std::vector<Unit> units_;
+    std::vector<QString> unitTexts_;
     std::vector<int> unitOf_;                         // by character: its unit, -1 if none
     std::vector<std::vector<Contraction>> contracts_; // by character: longest first
     // By character: the characters that can follow it in a run weighed as one, as bits.
