@@ -165,6 +165,10 @@ void BM_SortHungarianVersusPlain(benchmark::State& state)
     }
     QCollator collator{QLocale(QLocale::Hungarian)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // The table's first sort by a text reads the collation weights once (about 30 ms); made
+    // here, untimed, like the collator above.
+    t.sortBy(field);
+    t.sortBy(QStringLiteral("ID"));
     double oursSeconds = 0;
     double plainSeconds = 0;
     double keysSeconds = 0;

@@ -26,7 +26,8 @@ zorbatin_install_missing() {
 
 ZORBATIN_RUN_PACKAGES=(build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libxkbcommon-dev
-    qt6-qpa-plugins fonts-dejavu-core libcups2-dev qt6-charts-dev libqt6opengl6-dev)
+    qt6-qpa-plugins fonts-dejavu-core libcups2-dev qt6-charts-dev libqt6opengl6-dev
+    libicu-dev)
 
 zorbatin_build() {
     cmake -S "$ZORBATIN_ROOT" -B "$ZORBATIN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null

@@ -1,13 +1,14 @@
 #include "store/tablesort.h"
 
+#include "store/hungariankeys.h"
+
 #include <QByteArrayView>
 #include <QCollator>
-#include <QHash>
 #include <QLocale>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 using namespace store_detail;
 using Data = MemTable::Data;
@@ -59,115 +60,175 @@ int compareSlots(const Data& d, int f, quint32 a, quint32 b)
     return 0;
 }
 
-// Decodes UTF-8 into text, reusing its storage, as QString::fromUtf8 decodes it. Characters of
-// one to three bytes are decoded here, which is quicker for a short text than the general
-// decoder; anything else (longer characters, damaged bytes, a byte order mark first) goes to
-// the general decoder.
-void decodeInto(QString& text, QByteArrayView bytes, QStringDecoder& decoder)
-{
-    text.resize(bytes.size());
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
-    const uchar* end = p + bytes.size();
-    bool plain = !bytes.startsWith("\xef\xbb\xbf");
-    char16_t* o = out;
-    while (plain && p < end) {
-        const uchar b = *p;
-        if (b < 0x80) {
-            *o++ = b;
-            ++p;
-        } else if (b >= 0xc2 && b <= 0xdf && end - p >= 2 && (p[1] & 0xc0) == 0x80) {
-            *o++ = char16_t(((b & 0x1f) << 6) | (p[1] & 0x3f));
-            p += 2;
-        } else if (b >= 0xe0 && b <= 0xef && end - p >= 3 && (p[1] & 0xc0) == 0x80 &&
-                   (p[2] & 0xc0) == 0x80 && (b != 0xe0 || p[1] >= 0xa0) &&
-                   (b != 0xed || p[1] < 0xa0)) {
-            *o++ = char16_t(((b & 0x0f) << 12) | ((p[1] & 0x3f) << 6) | (p[2] & 0x3f));
-            p += 3;
-        } else {
-            plain = false;
-        }
-    }
-    if (plain) {
-        text.truncate(o - out);
-        return;
-    }
-    text.truncate(decoder.appendToBuffer(text.data(), bytes) - text.constData());
-}
-
 // The place of each live row's text in Hungarian order, by slot (-1 for null), and one past
 // the largest place: equal texts (also those that differ only in case) have equal places.
-// Each distinct text is decoded and given its collation key once (a registry repeats its
-// names), and only the distinct keys are sorted. The rows are read in slot order, the order
-// of the storage, not in the table's order, which after a sort would jump about in memory.
+// The rows are read in slot order, the order of the storage, not in the table's order, which
+// after a sort would jump about in memory.
 struct TextPlaces {
     std::vector<qint32> place;
     qint32 count = 0;
 };
 
+// A text's collation key (HungarianKeys) in the key arena, sorted by its first 8 bytes held
+// inline (big-endian, so that comparing them as numbers compares the bytes) and only on a tie
+// by the rest.
+struct KeyRef {
+    quint64 head;
+    quint32 key;
+};
+
+// Puts the texts the table of weights lacks (by their slots) among the groups of equal keys
+// (one slot of each, in order), ordered with the collator itself, and gives every group and
+// every such text its place. Returns one past the largest place.
+qint32 mergeOthers(const Data& d, int f, const std::vector<quint32>& groupSlot,
+                   std::vector<qint32>& groupPlace, const std::vector<quint32>& otherSlot,
+                   std::vector<qint32>& place)
+{
+    const QCollator& collator = textCollator();
+    const size_t others = otherSlot.size();
+    std::vector<QString> text(others);
+    std::vector<QCollatorSortKey> key;
+    key.reserve(others);
+    for (size_t j = 0; j < others; ++j) {
+        text[j] = decodeText(d, d.rows.cell(otherSlot[j], f));
+        key.push_back(collator.sortKey(text[j]));
+    }
+    // QCollator puts the empty text (a lone byte order mark decodes to it) before all others,
+    // also before those that weigh nothing, whose sort keys equal the empty text's.
+    std::vector<quint32> order(others);
+    for (size_t j = 0; j < others; ++j)
+        order[j] = quint32(j);
+    std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+        if (text[a].isEmpty() != text[b].isEmpty())
+            return text[a].isEmpty();
+        return key[a].compare(key[b]) < 0;
+    });
+    // Where each falls among the groups: at the first group not before it. They come in order,
+    // so each is looked for from the previous one's group on, in steps that double.
+    const size_t groups = groupSlot.size();
+    auto groupText = [&](size_t g) { return decodeText(d, d.rows.cell(groupSlot[g], f)); };
+    std::vector<size_t> at(others);
+    std::vector<bool> equal(others);
+    size_t from = 0;
+    for (size_t j = 0; j < others; ++j) {
+        const QString& t = text[order[j]];
+        auto before = [&](size_t g) { return collator.compare(groupText(g), t) < 0; };
+        size_t lo = from;
+        size_t hi = groups;
+        for (size_t step = 1;; step *= 2) {
+            const size_t probe = lo + step - 1;
+            if (probe >= groups)
+                break;
+            if (!before(probe)) {
+                hi = probe;
+                break;
+            }
+            lo = probe + 1;
+        }
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (before(mid))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        at[j] = lo;
+        equal[j] = lo < groups && collator.compare(groupText(lo), t) == 0;
+        from = lo;
+    }
+    qint32 next = 0;
+    size_t j = 0;
+    for (size_t g = 0; g <= groups; ++g) {
+        while (j < others && at[j] == g && !equal[j]) {
+            const bool same = j > 0 && at[j - 1] == g && !equal[j - 1] &&
+                              collator.compare(text[order[j - 1]], text[order[j]]) == 0;
+            place[otherSlot[order[j]]] = same ? place[otherSlot[order[j - 1]]] : next++;
+            ++j;
+        }
+        if (g == groups)
+            break;
+        groupPlace[g] = next++;
+        for (; j < others && at[j] == g && equal[j]; ++j)
+            place[otherSlot[order[j]]] = groupPlace[g];
+    }
+    return next;
+}
+
 TextPlaces textPlaces(const Data& d, int f)
 {
     constexpr qint32 Dead = -2;
+    constexpr size_t HeadBytes = 8;
     const RowStore& r = d.rows;
     TextPlaces out;
     out.place.assign(r.slotCount(), Dead);
     for (const quint32 slot : r.order)
         out.place[slot] = -1;
-    // The distinct texts by their bytes: open addressing over each text's hash (high half)
-    // and the index of its first row (low half), so that finding a repeated text allocates
-    // nothing and a text is only compared with others of the same hash.
-    size_t buckets = 16;
-    while (buckets < r.order.size() * 2)
-        buckets *= 2;
-    std::vector<quint64> firstRow(buckets, 0);
-    // QCollatorSortKey copies (it has no non-throwing move), so the keys stay where they are
-    // made and are sorted by their indices.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(r.order.size());
-    const QCollator& collator = textCollator();
-    // Each text is decoded into the same buffer, as QString::fromUtf8 would decode it.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text;
     auto bytesOf = [&](quint32 slot) {
         const quint64 cell = r.cell(slot, f);
         return QByteArrayView(r.textData(cell), qsizetype(textLength(cell)));
     };
+    // Most texts get a key from the table of weights, all keys in one arena; the few with a
+    // character the table lacks ("others") are ordered with the collator itself.
+    const HungarianKeys& hungarian = HungarianKeys::instance();
+    std::vector<uchar> arena;
+    arena.reserve(r.order.size() * 48);
+    std::vector<size_t> keyStart{0};
+    keyStart.reserve(r.order.size() + 1);
+    std::vector<quint32> keySlot;
+    keySlot.reserve(r.order.size());
+    std::vector<quint32> otherSlot;
     for (quint32 i = 0; i < r.slotCount(); ++i) {
         if (out.place[i] == Dead || r.isNull(i, f))
             continue;
-        const QByteArrayView bytes = bytesOf(i);
-        const size_t hash = qHash(bytes);
-        const quint64 tag = quint64(quint32(hash >> 32) | 1u) << 32; // never 0: 0 is empty
-        size_t b = hash & (buckets - 1);
-        while (firstRow[b] != 0 && ((firstRow[b] & ~quint64(0xffffffffu)) != tag ||
-                                    bytesOf(quint32(firstRow[b])) != bytes))
-            b = (b + 1) & (buckets - 1);
-        if (firstRow[b] == 0) {
-            firstRow[b] = tag | quint32(i);
-            out.place[i] = qint32(keys.size());
-            decodeInto(text, bytes, decoder);
-            keys.push_back(collator.sortKey(text));
+        if (hungarian.append(bytesOf(i), arena)) {
+            keySlot.push_back(i);
+            keyStart.push_back(arena.size());
         } else {
-            out.place[i] = out.place[quint32(firstRow[b])];
+            otherSlot.push_back(i);
         }
     }
-    std::vector<quint32> byKey(keys.size());
-    for (size_t k = 0; k < byKey.size(); ++k)
-        byKey[k] = quint32(k);
-    std::stable_sort(byKey.begin(), byKey.end(),
-                     [&](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; });
-    std::vector<qint32> placeOfDistinct(keys.size());
-    qint32 place = -1;
-    for (size_t k = 0; k < byKey.size(); ++k) {
-        if (k == 0 || keys[byKey[k]].compare(keys[byKey[k - 1]]) != 0)
-            place = qint32(k);
-        placeOfDistinct[byKey[k]] = place;
+    const size_t keys = keySlot.size();
+    std::vector<KeyRef> sorted(keys);
+    for (size_t k = 0; k < keys; ++k) {
+        const size_t length = std::min(keyStart[k + 1] - keyStart[k], HeadBytes);
+        quint64 head = 0;
+        for (size_t b = 0; b < length; ++b)
+            head |= quint64(arena[keyStart[k] + b]) << (8 * (HeadBytes - 1 - b));
+        sorted[k] = {head, quint32(k)};
     }
-    for (qint32& p : out.place) {
-        if (p >= 0)
-            p = placeOfDistinct[size_t(p)];
+    auto compareKeys = [&](const KeyRef& a, const KeyRef& b) {
+        if (a.head != b.head)
+            return a.head < b.head ? -1 : 1;
+        const size_t la = keyStart[a.key + 1] - keyStart[a.key];
+        const size_t lb = keyStart[b.key + 1] - keyStart[b.key];
+        if (la > HeadBytes && lb > HeadBytes) {
+            const int c = std::memcmp(arena.data() + keyStart[a.key] + HeadBytes,
+                                      arena.data() + keyStart[b.key] + HeadBytes,
+                                      std::min(la, lb) - HeadBytes);
+            if (c != 0)
+                return c < 0 ? -1 : 1;
+        }
+        return threeWay(la, lb);
+    };
+    std::sort(sorted.begin(), sorted.end(),
+              [&](const KeyRef& a, const KeyRef& b) { return compareKeys(a, b) < 0; });
+    // The distinct keys in order ("groups") and one slot of each.
+    std::vector<qint32> groupOfKey(keys);
+    std::vector<quint32> groupSlot;
+    for (size_t s = 0; s < keys; ++s) {
+        if (s == 0 || compareKeys(sorted[s - 1], sorted[s]) != 0)
+            groupSlot.push_back(keySlot[sorted[s].key]);
+        groupOfKey[sorted[s].key] = qint32(groupSlot.size() - 1);
     }
-    out.count = qint32(keys.size());
+    const size_t groups = groupSlot.size();
+    std::vector<qint32> groupPlace(groups);
+    for (size_t g = 0; g < groups; ++g)
+        groupPlace[g] = qint32(g);
+    out.count = qint32(groups);
+    if (!otherSlot.empty())
+        out.count = mergeOthers(d, f, groupSlot, groupPlace, otherSlot, out.place);
+    for (size_t k = 0; k < keys; ++k)
+        out.place[keySlot[k]] = groupPlace[size_t(groupOfKey[k])];
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "tablefixture.h"
 
+#include "store/hungariankeys.h"
 #include "store/table.h"
 
 #include <QCollator>
@@ -9,6 +10,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <compare>
+
+using store_detail::HungarianKeys;
 
 class TestTableSort : public QObject {
     Q_OBJECT
@@ -21,6 +25,7 @@ private Q_SLOTS:
     void sortIsKeptForNewAndChangedRows();
     void sortAgreesWithCollator_data();
     void sortAgreesWithCollator();
+    void keysAgreeWithCollator();
 };
 
 void TestTableSort::sortIsStableAndCaseInsensitive_data()
@@ -128,32 +133,74 @@ void TestTableSort::sortIsKeptForNewAndChangedRows()
     QCOMPARE(visibleIds(t), (QList<int>{2, 6, 7, 8, 3, 4, 5, 1, 0}));
 }
 
-// Many texts that tie in every way (case, repeats, empty, null) end up as a stable sort with
-// the Hungarian case-insensitive collator puts them, nulls first ascending and last descending.
+// Texts made of the pieces of each row (up to five, with repeats, empty and null ones) end up
+// as a stable sort with the Hungarian case-insensitive collator puts them, nulls first
+// ascending and last descending. Each row tries what a wrongly weighed letter, sign or double
+// letter would put out of place.
 void TestTableSort::sortAgreesWithCollator_data()
 {
-    QTest::addColumn<bool>("descending");
-    QTest::newRow("ascending") << false;
-    QTest::newRow("descending") << true;
+    QTest::addColumn<QStringList>("pieces");
+    const QList<std::pair<const char*, QStringList>> corpora{
+        {"ties and byte order marks",
+         {"cs", "Cs", "CZ", "á", "A", "ö", "o", "dzs", " ",
+          // beyond 16 bits, a byte order mark (first in some names, and then dropped: an
+          // empty text) and a space of no width (weighs nothing, yet is not empty)
+          QString::fromUcs4(U"\U0001D49C"), QString(QChar(0xFEFF)), QString(QChar(0x200B))}},
+        {"double letters",
+         {"c",  "cs",  "Cs", "CS", "cS",  "ccs", "Ccs", "cc",   "s", "sz", "SZ", "ssz", "z",
+          "zs", "zzs", "d",  "dz", "dzs", "DZS", "ddz", "ddzs", "g", "gy", "gg", "ggy", "l",
+          "ly", "lly", "n",  "ny", "nny", "t",   "ty",  "tty",  "y", "h",  "a"}},
+        {"accents and case", {"a", "á", "A", "Á", "e", "é", "É", "i", "í", "o", "ó", "Ó",
+                              "ö", "ő", "O", "Ö", "Ő", "u", "ú", "ü", "ű", "Ü", "Ű", "x"}},
+        {"signs, digits and spaces",
+         {" ", "-", ".", ",", "'", "&", "/", "_", "(", "0", "1", "9", "10", "#", "+", "a", "b",
+          QString(QChar(0xA0)), QStringLiteral("\u00B4")}},
+        {"other letters and scripts",
+         {"ß",
+          "ss",
+          "æ",
+          "Æ",
+          "ae",
+          "ø",
+          "å",
+          "ç",
+          "ñ",
+          "ł",
+          "Ł",
+          "ğ",
+          "l",
+          "L",
+          "a",
+          "e",
+          QStringLiteral("\u00B7"),
+          QStringLiteral("\u00AD"),
+          QStringLiteral("\u200B"),
+          QStringLiteral("\u0434"),
+          QStringLiteral("\u0414"),
+          QStringLiteral("\u03B1"),
+          QStringLiteral("\u4E2D"),
+          QString::fromUcs4(U"\U0001F600"),
+          QStringLiteral("e\u0301"),
+          QStringLiteral("\u00E9"),
+          QStringLiteral("\uFFFD")}},
+    };
+    for (const auto& [name, pieces] : corpora) {
+        QTest::newRow(name) << pieces;
+    }
 }
 
 void TestTableSort::sortAgreesWithCollator()
 {
-    QFETCH(bool, descending);
-    const QStringList pieces{QStringLiteral("cs"), QStringLiteral("Cs"), QStringLiteral("CZ"),
-                             QStringLiteral("á"), QStringLiteral("A"), QStringLiteral("ö"),
-                             QStringLiteral("o"), QStringLiteral("dzs"), QStringLiteral(" "),
-                             // beyond 16 bits, and a byte order mark (first in some names)
-                             QString::fromUcs4(U"\U0001D49C"), QString(QChar(0xFEFF))};
+    QFETCH(QStringList, pieces);
     MemTable t;
     QVERIFY(t.setFields({FieldDef::create(QStringLiteral("ID"), FieldType::AutoInc),
-                         FieldDef::create(QStringLiteral("Nev"), FieldType::String, 32)}));
+                         FieldDef::create(QStringLiteral("Nev"), FieldType::String, 40)}));
     QVERIFY(t.open());
     std::vector<std::pair<int, QString>> rows; // ID and name, null for every 13th
     quint32 x = 7;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 600; ++i) {
         QString name;
-        const int length = int(x % 4);
+        const int length = int(x % 6);
         for (int k = 0; k < length; ++k) {
             x = x * 1103515245u + 12345u;
             name += pieces[qsizetype((x >> 16) % quint32(pieces.size()))];
@@ -162,10 +209,13 @@ void TestTableSort::sortAgreesWithCollator()
         if (i % 13 == 0)
             name = QString();
         QVERIFY(t.append());
-        rows.emplace_back(int(t.asInteger(QStringLiteral("ID"))), name);
         if (!name.isNull())
             QVERIFY(t.setText(QStringLiteral("Nev"), name));
         QVERIFY(t.post());
+        // The text as the table gives it back (a byte order mark first is not kept).
+        if (!name.isNull())
+            name = t.asText(QStringLiteral("Nev"));
+        rows.emplace_back(int(t.asInteger(QStringLiteral("ID"))), name);
     }
     QCollator collator{QLocale(QLocale::Hungarian)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -174,14 +224,85 @@ void TestTableSort::sortAgreesWithCollator()
             return a.second.isNull() && !b.second.isNull();
         return collator.compare(a.second, b.second) < 0;
     };
-    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
-        return descending ? less(b, a) : less(a, b);
-    });
-    QList<int> expected;
-    for (const auto& row : rows)
-        expected << row.first;
-    QVERIFY(t.sortBy(QStringLiteral("Nev"), descending));
-    QCOMPARE(visibleIds(t), expected);
+    for (const bool descending : {false, true}) {
+        std::vector<std::pair<int, QString>> sorted = rows;
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) {
+            return descending ? less(b, a) : less(a, b);
+        });
+        QList<int> expected;
+        for (const auto& row : sorted)
+            expected << row.first;
+        QVERIFY(t.sortBy(QStringLiteral("Nev"), descending));
+        QCOMPARE(visibleIds(t), expected);
+        // Back to the table's own order, so that each direction starts from it.
+        QVERIFY(t.sortBy(QStringLiteral("ID")));
+    }
+}
+
+// The keys of texts of Hungarian and Western European letters, signs and digits compare as
+// the collator compares the texts, pair by pair over many made-up texts; texts with other
+// characters, and bytes that are no UTF-8, get no key.
+void TestTableSort::keysAgreeWithCollator()
+{
+    const HungarianKeys& keys = HungarianKeys::instance();
+    QVERIFY(keys.usable());
+    QString alphabet = QStringLiteral(" -.,'&/0123456789");
+    for (char16_t ch = 'a'; ch <= 'z'; ++ch)
+        alphabet += QChar(ch);
+    alphabet += QStringLiteral("AaCcDdGgLlNnSsTtYyZzSsZzCcSsÁáÉéÍíÓóÖöŐőÚúÜüŰűßæøåçñÄäËë\u00A0");
+    QCollator collator{QLocale(QLocale::Hungarian)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QString> texts;
+    std::vector<std::vector<uchar>> textKeys;
+    quint32 x = 12345;
+    auto next = [&] { return (x = x * 1103515245u + 12345u) >> 16; };
+    for (int i = 0; i < 4000; ++i) {
+        QString text;
+        const int length = int(next() % 9);
+        for (int k = 0; k < length; ++k)
+            text += alphabet[qsizetype(next() % quint32(alphabet.size()))];
+        // Often a copy of an earlier text with one letter changed: close neighbours.
+        if (i > 0 && next() % 2 == 0 && !texts.back().isEmpty()) {
+            text = texts[size_t(next() % quint32(texts.size()))];
+            if (!text.isEmpty())
+                text[qsizetype(next() % quint32(text.size()))] =
+                    alphabet[qsizetype(next() % quint32(alphabet.size()))];
+        }
+        std::vector<uchar> key;
+        QVERIFY2(keys.append(text.toUtf8(), key), qPrintable(text));
+        texts.push_back(text);
+        textKeys.push_back(key);
+    }
+    auto sign = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
+    auto compareKeys = [&](size_t a, size_t b) {
+        const auto c = std::lexicographical_compare_three_way(
+            textKeys[a].begin(), textKeys[a].end(), textKeys[b].begin(), textKeys[b].end());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    };
+    // Neighbours in key order, and pairs at random.
+    std::vector<size_t> byKey(texts.size());
+    for (size_t i = 0; i < byKey.size(); ++i)
+        byKey[i] = i;
+    std::sort(byKey.begin(), byKey.end(),
+              [&](size_t a, size_t b) { return compareKeys(a, b) < 0; });
+    std::vector<std::pair<size_t, size_t>> pairs;
+    for (size_t i = 1; i < byKey.size(); ++i)
+        pairs.emplace_back(byKey[i - 1], byKey[i]);
+    for (int i = 0; i < 20000; ++i)
+        pairs.emplace_back(next() % texts.size(), next() % texts.size());
+    for (const auto& [a, b] : pairs) {
+        if (compareKeys(a, b) != sign(collator.compare(texts[a], texts[b])))
+            QFAIL(qPrintable(QStringLiteral("\"%1\" and \"%2\"").arg(texts[a], texts[b])));
+    }
+
+    std::vector<uchar> key{1, 2};
+    for (const char* text : {"\xc3", "a\xc3(", "\xff",
+                             "\xef\xbb\xbf"
+                             "a",
+                             "\xd0\xb4", "\xf0\x9f\x98\x80", "l\xc2\xb7", "e\xcc\x81"}) {
+        QVERIFY2(!keys.append(text, key), text);
+        QCOMPARE(key, (std::vector<uchar>{1, 2})); // left as it was
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTableSort)
