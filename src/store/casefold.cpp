@@ -3,13 +3,28 @@
 #include <QChar>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
 
-char asciiFolded(char c)
+constexpr char asciiFolded(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// QChar::toCaseFolded() of each 7-bit character, without a call per character.
+constexpr auto kAsciiFolded = [] {
+    std::array<char16_t, 128> folded{};
+    for (int c = 0; c < 128; ++c)
+        folded[size_t(c)] = char16_t(asciiFolded(char(c)));
+    return folded;
+}();
+
+// QChar::toCaseFolded() of a UTF-16 unit that is not a surrogate.
+char16_t foldedUnit(int unit)
+{
+    return unit < 0x80 ? kAsciiFolded[size_t(unit)] : char16_t(QChar::toCaseFolded(char32_t(unit)));
 }
 
 // The 7-bit text equals folded (all 7-bit and lower case) when folded.
@@ -123,7 +138,7 @@ int CaseInsensitiveText::comparePrefix(QByteArrayView utf8, bool whole) const
         const int unit = nextUnit(p, end);
         if (unit < 0)
             return Undecided;
-        if (QChar::toCaseFolded(char32_t(unit)) != want.unicode())
+        if (foldedUnit(unit) != want.unicode())
             return No;
     }
     return !whole || p == end ? Yes : No;
@@ -151,9 +166,9 @@ bool CaseInsensitiveText::equals(QByteArrayView utf8) const
     return decoded(utf8).compare(m_text, Qt::CaseInsensitive) == 0;
 }
 
-bool CaseInsensitiveText::isContainedIn(QByteArrayView utf8) const
+bool CaseInsensitiveText::isContainedIn(QByteArrayView utf8, bool sevenBit) const
 {
-    if (m_foldsToAscii && searchableInBytes(utf8)) {
+    if (m_foldsToAscii && (sevenBit || searchableInBytes(utf8))) {
         if (m_folded.isEmpty())
             return true;
         const char first = m_folded[0];
@@ -164,25 +179,51 @@ bool CaseInsensitiveText::isContainedIn(QByteArrayView utf8) const
         }
         return false;
     }
-    if (!m_foldsToAscii && isAscii(utf8))
+    if (!m_foldsToAscii && (sevenBit || isAscii(utf8)))
         return false;
     if (m_unitsFolded && !utf8.startsWith("\xef\xbb\xbf")) {
-        // The stored text decoded and folded unit by unit, then searched for the folded text:
-        // as QString does it, since Qt folds each unit that is not a surrogate on its own.
-        if (m_buffer.size() < utf8.size())
-            m_buffer.resize(utf8.size());
-        QChar* out = m_buffer.data();
-        const auto* p = reinterpret_cast<const uchar*>(utf8.data());
-        const uchar* end = p + utf8.size();
-        qsizetype n = 0;
-        bool plain = true;
-        while (plain && p < end) {
-            const int unit = nextUnit(p, end);
-            plain = unit >= 0;
-            out[n++] = QChar(char16_t(QChar::toCaseFolded(char32_t(std::max(unit, 0)))));
-        }
-        if (plain)
-            return QStringView(out, n).contains(m_foldedUnits, Qt::CaseSensitive);
+        if (const int answer = containedInUnits(utf8); answer != Undecided)
+            return answer == Yes;
     }
     return decoded(utf8).contains(m_text, Qt::CaseInsensitive);
+}
+
+int CaseInsensitiveText::containedInUnits(QByteArrayView utf8) const
+{
+    // Qt folds each UTF-16 unit that is not a surrogate on its own, so the folded text occurs
+    // where the stored units, folded one by one, spell it. Each place where the first folded
+    // unit is met is tried, reading on unit by unit; no buffer and no string. A "no" needs
+    // every stored character read; damaged bytes or a character beyond 16 bits on the way
+    // leave the answer to the decoder.
+    const auto* want = reinterpret_cast<const char16_t*>(m_foldedUnits.utf16());
+    const qsizetype wantCount = m_foldedUnits.size();
+    const char16_t first = want[0];
+    const auto* p = reinterpret_cast<const uchar*>(utf8.data());
+    const uchar* const end = p + utf8.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            if (kAsciiFolded[*p++] != first)
+                continue;
+        } else {
+            const int unit = nextUnit(p, end);
+            if (unit < 0)
+                return Undecided;
+            if (foldedUnit(unit) != first)
+                continue;
+        }
+        const uchar* q = p;
+        qsizetype k = 1;
+        for (; k < wantCount; ++k) {
+            if (q == end)
+                return No; // every later place has still fewer units left
+            const int unit = nextUnit(q, end);
+            if (unit < 0)
+                return Undecided;
+            if (foldedUnit(unit) != want[k])
+                break;
+        }
+        if (k == wantCount)
+            return Yes;
+    }
+    return No;
 }

@@ -19,8 +19,9 @@ public:
     bool isPrefixOf(QByteArrayView utf8) const;
     // The stored text equals this text (QString::compare() == 0).
     bool equals(QByteArrayView utf8) const;
-    // This text occurs in the stored text (QString::contains).
-    bool isContainedIn(QByteArrayView utf8) const;
+    // This text occurs in the stored text (QString::contains). sevenBit tells that the caller
+    // knows every stored byte to be 7-bit (a table cell says so), which spares a look at them.
+    bool isContainedIn(QByteArrayView utf8, bool sevenBit = false) const;
 
 private:
     enum { No, Yes, Undecided };
@@ -29,6 +30,9 @@ private:
     int comparePrefix(QByteArrayView utf8, bool whole) const;
     // The stored text as QString::fromUtf8 gives it, in m_buffer.
     QStringView decoded(QByteArrayView utf8) const;
+    // isContainedIn() for a text whose folded units are known, reading the stored text
+    // character by character; Undecided when the decoder has to decide.
+    int containedInUnits(QByteArrayView utf8) const;
 
     QString m_text;
     // The text case-folded, when every folded character is 7-bit.
