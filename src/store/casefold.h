@@ -8,8 +8,9 @@
 // A typed text looked for in stored UTF-8 texts, ignoring case exactly as QString's
 // Qt::CaseInsensitive comparisons do (every letter folded, accented ones too), without a new
 // QString per stored text: a text that folds into 7 bits is looked for in the stored bytes,
-// any other is decoded into one buffer that is used again (and never matches a 7-bit stored
-// text). Not thread-safe: one per search.
+// any other is compared character by character with the stored UTF-8 (and never matches a
+// 7-bit stored text); only damaged bytes and characters beyond 16 bits are decoded, into one
+// buffer that is used again. Not thread-safe: one per search.
 class CaseInsensitiveText {
 public:
     explicit CaseInsensitiveText(const QString& text);

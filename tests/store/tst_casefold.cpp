@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 class TestCaseFold : public QObject {
     Q_OBJECT
 
@@ -81,6 +83,25 @@ void TestCaseFold::answersAsQString_data()
          "cd",
          QStringLiteral("CD")},
         {"cut sequence at the end", "abc\xc5", QStringLiteral("ABC")},
+        {"accented first, tried and failed", "Zsófia zsömle", QStringLiteral("ZSÖG")},
+        {"accented, found after a failed try", "zsö zsögödi", QStringLiteral("ZSÖG")},
+        {"accented, first character met again", "ÖÖdön", QStringLiteral("ödön")},
+        {"accented, typed longer than what is left", "Kiss Ödö", QStringLiteral("ödön")},
+        {"accented, damaged after the hit",
+         "Ödön \xff"
+         "x",
+         QStringLiteral("ÖDÖN")},
+        {"accented, damaged before the hit",
+         "\xff"
+         " Ödön",
+         QStringLiteral("ÖDÖN")},
+        {"accented, damaged inside a try",
+         "Öd\xff"
+         "ön Ödön",
+         QStringLiteral("ödön")},
+        {"accented, beyond 16 bits before the hit", deseretSmall + "Ödön", QStringLiteral("ödön")},
+        {"Kelvin sign starts the hit", "\xe2\x84\xaa\xc5\xb1t", QStringLiteral("KŰT")},
+        {"accented typed, 7-bit stored with the first letter", "Zsogodi", QStringLiteral("zsög")},
         {"empty stored", "", QStringLiteral("a")},
         {"empty typed", "abc", QString("")},
         {"both empty", "", QString("")},
@@ -98,6 +119,9 @@ void TestCaseFold::answersAsQString()
     QCOMPARE(text.isPrefixOf(stored), decoded.startsWith(typed, Qt::CaseInsensitive));
     QCOMPARE(text.equals(stored), decoded.compare(typed, Qt::CaseInsensitive) == 0);
     QCOMPARE(text.isContainedIn(stored), decoded.contains(typed, Qt::CaseInsensitive));
+    // A caller that knows the stored text to be 7-bit gets the same answer.
+    if (std::none_of(stored.begin(), stored.end(), [](char c) { return uchar(c) >= 0x80; }))
+        QCOMPARE(text.isContainedIn(stored, true), decoded.contains(typed, Qt::CaseInsensitive));
 }
 
 // A long text decoded first leaves nothing behind for a shorter one.
