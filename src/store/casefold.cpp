@@ -42,13 +42,21 @@ bool isAscii(QByteArrayView bytes)
     return std::none_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
 }
 
+// The decoder drops a byte order mark that starts the text. Asked of every stored text, so
+// without a call.
+bool startsWithByteOrderMark(QByteArrayView utf8)
+{
+    const auto* p = reinterpret_cast<const uchar*>(utf8.data());
+    return utf8.size() >= 3 && p[0] == 0xef && p[1] == 0xbb && p[2] == 0xbf;
+}
+
 // A 7-bit text, once folded, can only match 7-bit characters, and in UTF-8 each of those is
 // one byte standing for itself, whatever surrounds it: such a text is looked for in the
 // bytes. Not when a character beyond 7 bits folds into 7 bits (the long s and the Kelvin
 // sign are the only ones), nor when a byte order mark starts the text (the decoder drops it).
 bool searchableInBytes(QByteArrayView utf8)
 {
-    if (utf8.startsWith("\xef\xbb\xbf"))
+    if (startsWithByteOrderMark(utf8))
         return false;
     const auto* p = reinterpret_cast<const uchar*>(utf8.data());
     const qsizetype n = utf8.size();
@@ -128,7 +136,7 @@ int CaseInsensitiveText::comparePrefix(QByteArrayView utf8, bool whole) const
     // Qt folds each UTF-16 unit that is not a surrogate on its own, so the first units of
     // the stored text can be decoded and compared one by one, stopping at the first that
     // differs: a decoded valid prefix is what the whole decoding starts with.
-    if (!m_unitsFolded || utf8.startsWith("\xef\xbb\xbf"))
+    if (!m_unitsFolded || startsWithByteOrderMark(utf8))
         return Undecided;
     const auto* p = reinterpret_cast<const uchar*>(utf8.data());
     const uchar* end = p + utf8.size();
@@ -181,7 +189,7 @@ bool CaseInsensitiveText::isContainedIn(QByteArrayView utf8, bool sevenBit) cons
     }
     if (!m_foldsToAscii && (sevenBit || isAscii(utf8)))
         return false;
-    if (m_unitsFolded && !utf8.startsWith("\xef\xbb\xbf")) {
+    if (m_unitsFolded && !startsWithByteOrderMark(utf8)) {
         if (const int answer = containedInUnits(utf8); answer != Undecided)
             return answer == Yes;
     }

@@ -443,22 +443,6 @@ void dropNewSlot(Data& d, quint32 slot)
 
 } // namespace
 
-bool store_detail::isAscii(const char* p, qsizetype n)
-{
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 w;
-        std::memcpy(&w, p + i, 8);
-        if (w & 0x8080808080808080ULL)
-            return false;
-    }
-    for (; i < n; ++i) {
-        if (uchar(p[i]) & 0x80)
-            return false;
-    }
-    return true;
-}
-
 // ---- Data ---------------------------------------------------------------------------------
 
 void MemTable::Data::setFieldsUnchecked(std::vector<FieldDef> newFields)

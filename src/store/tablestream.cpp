@@ -582,10 +582,16 @@ private:
             const FieldPlan& plan = m_plans[size_t(f)];
             quint64 cell = 0;
             bool null = false;
-            switch (plan.valueClass) {
-            case ValueClass::Text:
+            // Most fields hold text: one well-predicted test before the switch.
+            if (plan.valueClass == ValueClass::Text) {
                 if (!readTextCell(f, plan.limit, &cell))
                     return false;
+                cells[f] = cell;
+                nulls[f] = 0;
+                continue;
+            }
+            switch (plan.valueClass) {
+            case ValueClass::Text:
                 break;
             case ValueClass::Integer: {
                 qint64 v = 0;
