@@ -16,6 +16,9 @@ public:
     explicit CaseInsensitiveText(const QString& text);
 
     const QString& text() const { return m_text; }
+    // False when a folded character of the text lies beyond 7 bits: then no 7-bit stored text
+    // holds it, which a caller that knows the stored text to be 7-bit can tell without a call.
+    bool foldsToSevenBit() const { return m_foldsToAscii; }
     // The stored text starts with this text (QString::startsWith).
     bool isPrefixOf(QByteArrayView utf8) const;
     // The stored text equals this text (QString::compare() == 0).

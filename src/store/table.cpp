@@ -1350,6 +1350,7 @@ int MemTable::findContaining(int row, std::span<const int> fields,
     const RowStore& r = d->rows;
     const int nf = fieldCount();
     const int rows = visibleCount(*d);
+    const bool sevenBitMayHold = text.foldsToSevenBit();
     for (row = std::max(row, 0); row < rows; ++row) {
         const quint32 slot = visibleSlot(*d, row);
         for (const int f : fields) {
@@ -1361,8 +1362,8 @@ int MemTable::findContaining(int row, std::span<const int> fields,
                     slotValue(*d, slot, f).toString().contains(text.text(), Qt::CaseInsensitive);
             } else if (r.isNull(slot, f)) {
                 found = text.isContainedIn({}, true);
-            } else {
-                const quint64 cell = r.cell(slot, f);
+            } else if (const quint64 cell = r.cell(slot, f);
+                       sevenBitMayHold || textNonAscii(cell)) {
                 found = text.isContainedIn(
                     QByteArrayView(r.textData(cell), qsizetype(textLength(cell))),
                     !textNonAscii(cell));
