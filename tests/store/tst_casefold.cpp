@@ -4,9 +4,11 @@
 
 #include "store/casefold.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
+#include <iterator>
 
 class TestCaseFold : public QObject {
     Q_OBJECT
@@ -15,6 +17,7 @@ private Q_SLOTS:
     void answersAsQString_data();
     void answersAsQString();
     void bufferIsReused();
+    void answersAsQStringOnMixedTexts();
 };
 
 void TestCaseFold::answersAsQString_data()
@@ -133,6 +136,70 @@ void TestCaseFold::bufferIsReused()
     QVERIFY(text.equals("ÖDÖN"));
     QVERIFY(text.isPrefixOf("Ödönke"));
     QVERIFY(!text.isPrefixOf("Ödö"));
+}
+
+// Many texts put together from pieces that are hard for a comparison in stored bytes: letters
+// in both cases, accented ones, those that fold into 7 bits, damaged bytes, byte order marks
+// and characters beyond 16 bits. The typed texts are pieces of the stored ones in the other
+// case, or pieces of their own (an empty typed text is among the cases above); every answer
+// is QString's.
+void TestCaseFold::answersAsQStringOnMixedTexts()
+{
+    const QByteArray pieces[] = {
+        "a",
+        "Z",
+        "z",
+        "s",
+        "k",
+        "ö",
+        "Ö",
+        "ő",
+        "Ő",
+        "ü",
+        "ű",
+        "Ű",
+        "ß",
+        "\xe1\xba\x9e",
+        "\xc5\xbf",
+        "\xe2\x84\xaa",
+        "\xef\xbf\xbd",
+        "\xef\xbb\xbf",
+        "\xf0\x90\x90\xa8",
+        "\xff",
+        "\xc3",
+        "\x80",
+        "\xe2\x84",
+        " ",
+    };
+    QRandomGenerator random(22);
+    auto someText = [&](int least, int most) {
+        QByteArray text;
+        for (int n = int(random.bounded(least, most + 1)); n > 0; --n)
+            text += pieces[random.bounded(int(std::size(pieces)))];
+        return text;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray stored = someText(0, 10);
+        const QString decoded = QString::fromUtf8(stored);
+        QString typed;
+        if (i % 2 && !decoded.isEmpty()) {
+            const qsizetype from = random.bounded(int(decoded.size()));
+            typed = decoded.mid(from, 1 + random.bounded(4));
+            typed = i % 4 == 1 ? typed.toUpper() : typed.toLower();
+        } else {
+            typed = QString::fromUtf8(someText(1, 3));
+        }
+        if (typed.isEmpty())
+            continue; // a lone byte order mark
+        const CaseInsensitiveText text(typed);
+        const QByteArray shown = stored.toHex() + " / " + typed.toUtf8();
+        QVERIFY2(text.isContainedIn(stored) == decoded.contains(typed, Qt::CaseInsensitive),
+                 shown.constData());
+        QVERIFY2(text.isPrefixOf(stored) == decoded.startsWith(typed, Qt::CaseInsensitive),
+                 shown.constData());
+        QVERIFY2(text.equals(stored) == (decoded.compare(typed, Qt::CaseInsensitive) == 0),
+                 shown.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCaseFold)
