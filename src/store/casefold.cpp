@@ -13,18 +13,25 @@ constexpr char asciiFolded(char c)
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-// QChar::toCaseFolded() of each 7-bit character, without a call per character.
-constexpr auto kAsciiFolded = [] {
-    std::array<char16_t, 128> folded{};
-    for (int c = 0; c < 128; ++c)
-        folded[size_t(c)] = char16_t(asciiFolded(char(c)));
-    return folded;
-}();
+// QChar::toCaseFolded() of every character of one or two UTF-8 bytes (7-bit, Latin, Greek,
+// Cyrillic and more), made once, so that the stored characters of most texts are folded
+// without a call each.
+constexpr int kFoldTableSize = 0x800;
+const char16_t* foldTable()
+{
+    static const std::array<char16_t, kFoldTableSize> table = [] {
+        std::array<char16_t, kFoldTableSize> folded{};
+        for (int unit = 0; unit < kFoldTableSize; ++unit)
+            folded[size_t(unit)] = char16_t(QChar::toCaseFolded(char32_t(unit)));
+        return folded;
+    }();
+    return table.data();
+}
 
 // QChar::toCaseFolded() of a UTF-16 unit that is not a surrogate.
-char16_t foldedUnit(int unit)
+char16_t foldedUnit(const char16_t* table, int unit)
 {
-    return unit < 0x80 ? kAsciiFolded[size_t(unit)] : char16_t(QChar::toCaseFolded(char32_t(unit)));
+    return unit < kFoldTableSize ? table[unit] : char16_t(QChar::toCaseFolded(char32_t(unit)));
 }
 
 // The 7-bit text equals folded (all 7-bit and lower case) when folded.
@@ -95,7 +102,8 @@ int nextUnit(const uchar*& p, const uchar* end)
 } // namespace
 
 CaseInsensitiveText::CaseInsensitiveText(const QString& text)
-    : m_text(text), m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
+    : m_text(text), m_fold(foldTable()),
+      m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
 {
     // Qt folds each character on its own (simple case folding), so the folded text has as
     // many UTF-16 units as the text; a surrogate never folds to a 7-bit character.
@@ -146,7 +154,7 @@ int CaseInsensitiveText::comparePrefix(QByteArrayView utf8, bool whole) const
         const int unit = nextUnit(p, end);
         if (unit < 0)
             return Undecided;
-        if (foldedUnit(unit) != want.unicode())
+        if (foldedUnit(m_fold, unit) != want.unicode())
             return No;
     }
     return !whole || p == end ? Yes : No;
@@ -210,13 +218,13 @@ int CaseInsensitiveText::containedInUnits(QByteArrayView utf8) const
     const uchar* const end = p + utf8.size();
     while (p < end) {
         if (*p < 0x80) {
-            if (kAsciiFolded[*p++] != first)
+            if (m_fold[*p++] != first)
                 continue;
         } else {
             const int unit = nextUnit(p, end);
             if (unit < 0)
                 return Undecided;
-            if (foldedUnit(unit) != first)
+            if (foldedUnit(m_fold, unit) != first)
                 continue;
         }
         const uchar* q = p;
@@ -227,7 +235,7 @@ int CaseInsensitiveText::containedInUnits(QByteArrayView utf8) const
             const int unit = nextUnit(q, end);
             if (unit < 0)
                 return Undecided;
-            if (foldedUnit(unit) != want[k])
+            if (foldedUnit(m_fold, unit) != want[k])
                 break;
         }
         if (k == wantCount)

@@ -45,6 +45,7 @@ private:
     // Every UTF-16 unit of the text folded, when none is a surrogate.
     QString m_foldedUnits;
     bool m_unitsFolded = false;
+    const char16_t* m_fold; // folded units of the characters below U+0800
     mutable QString m_buffer;
     mutable QStringDecoder m_decoder;
 };
