@@ -211,7 +211,7 @@ int CaseInsensitiveText::containedInUnits(QByteArrayView utf8) const
     // unit is met is tried, reading on unit by unit; no buffer and no string. A "no" needs
     // every stored character read; damaged bytes or a character beyond 16 bits on the way
     // leave the answer to the decoder.
-    const auto* want = reinterpret_cast<const char16_t*>(m_foldedUnits.utf16());
+    const auto* want = reinterpret_cast<const char16_t*>(m_foldedUnits.constData());
     const qsizetype wantCount = m_foldedUnits.size();
     const char16_t first = want[0];
     const auto* p = reinterpret_cast<const uchar*>(utf8.data());
