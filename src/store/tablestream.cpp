@@ -559,6 +559,8 @@ private:
                 m_rows.order.reserve(m_rows.order.size() + rows);
                 adviseLargePages(m_rows.cells.data(), m_rows.cells.capacity() * sizeof(quint64));
                 adviseLargePages(m_rows.nulls.data(), m_rows.nulls.capacity());
+                prefaultPages(m_rows.cells.data(), m_rows.cells.capacity() * sizeof(quint64));
+                prefaultPages(m_rows.nulls.data(), m_rows.nulls.capacity());
             }
         }
         return m_in.listEnd();
@@ -950,6 +952,7 @@ bool readWholeFile(QFile& file, QByteArray* bytes, QString* error)
         bytes->reserve(qsizetype(size + std::max<qint64>(size / 8, 1 << 16)));
         bytes->resize(qsizetype(size));
         adviseLargePages(bytes->data(), size_t(bytes->capacity()));
+        prefaultPages(bytes->data(), size_t(size));
         const qint64 got = file.read(bytes->data(), size);
         if (got >= 0)
             bytes->truncate(qsizetype(got));
