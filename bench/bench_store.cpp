@@ -1,6 +1,6 @@
 // Benchmarks of the order table: load and save at 1,000, 10,000 and 100,000 orders, storing
-// one new order (with its safe save), filtering and sorting the browse list, the Hungarian sort
-// against a plain sort of the same names.
+// one new order (with its safe save), filtering, searching and sorting the browse list, the
+// Hungarian sort against a plain sort of the same names.
 //
 // bench_store --make-orders N TABLE [SQL] writes a table of N generated orders and, when SQL
 // is given, an SQL script that makes the same rows in a table "orders" (bench/compare_sqlite.sh).
@@ -128,6 +128,20 @@ void BM_FilterMonthOfOrders(benchmark::State& state)
     }
 }
 
+// The search dialog's walk over every order for a text that no order holds, every box ticked:
+// what zorbatin-cli find does after the load (bench/compare_find.sh times the whole command).
+void BM_SearchOrdersNoHit(benchmark::State& state)
+{
+    MemTable t;
+    makeOrderTable(t, int(state.range(0)));
+    const QString text = QStringLiteral("Zsögödi");
+    for (auto _ : state) {
+        t.first();
+        if (OrderSearch::Step(t, text, OrderSearch::AllFields, OrderSearch::Start::Current))
+            state.SkipWithError("the text was found");
+    }
+}
+
 // The browse list's sort of the order table by the beneficiary's name.
 void BM_SortOrdersByName(benchmark::State& state)
 {
@@ -208,6 +222,7 @@ BENCHMARK(BM_SaveOrderTable)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark
 BENCHMARK(BM_WriteOrderStream)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreNewOrder)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterMonthOfOrders)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchOrdersNoHit)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortOrdersByName)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortHungarianVersusPlain)
     ->Args({100000, 0})

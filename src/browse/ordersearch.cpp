@@ -73,21 +73,13 @@ bool Step(MemTable& table, const QString& text, Fields fields, Start start)
         }
     }
 
-    const int rows = table.recordCount();
     const int current = table.recNo() - 1; // -1 when there is no current row
-    int row = start == Start::Current ? std::max(current, 0) : current + 1;
-    // Text fields are searched in their stored bytes, without a new string per value.
-    const CaseInsensitiveText wanted(text);
-    auto matches = [&](int column) {
-        if (table.field(column).valueClass() == ValueClass::Text)
-            return !text.isEmpty() && wanted.isContainedIn(table.textAt(row, column));
-        return Matches(table.valueAt(row, column).toString(), text);
-    };
-    for (; row < rows; ++row) {
-        for (const int column : columns) {
-            if (matches(column))
-                return table.setRecNo(row + 1);
-        }
+    const int row = start == Start::Current ? std::max(current, 0) : current + 1;
+    if (!text.isEmpty()) {
+        // Text fields are searched in their stored bytes, without a new string per value.
+        const int hit = table.findContaining(row, columns, CaseInsensitiveText(text));
+        if (hit >= 0)
+            return table.setRecNo(hit + 1);
     }
     table.last();
     return false;

@@ -25,3 +25,19 @@ void adviseLargePages(void* data, std::size_t bytes)
     Q_UNUSED(bytes);
 #endif
 }
+
+void prefaultPages(void* data, std::size_t bytes)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t page = 4096;
+    if (!data || bytes == 0)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = start & ~(page - 1);
+    const std::uintptr_t end = (start + bytes + page - 1) & ~(page - 1);
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); // a hint only
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}

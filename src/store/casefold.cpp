@@ -3,13 +3,35 @@
 #include <QChar>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
 
-char asciiFolded(char c)
+constexpr char asciiFolded(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// QChar::toCaseFolded() of every character of one or two UTF-8 bytes (7-bit, Latin, Greek,
+// Cyrillic and more), made once, so that the stored characters of most texts are folded
+// without a call each.
+constexpr int kFoldTableSize = 0x800;
+const char16_t* foldTable()
+{
+    static const std::array<char16_t, kFoldTableSize> table = [] {
+        std::array<char16_t, kFoldTableSize> folded{};
+        for (int unit = 0; unit < kFoldTableSize; ++unit)
+            folded[size_t(unit)] = char16_t(QChar::toCaseFolded(char32_t(unit)));
+        return folded;
+    }();
+    return table.data();
+}
+
+// QChar::toCaseFolded() of a UTF-16 unit that is not a surrogate.
+char16_t foldedUnit(const char16_t* table, int unit)
+{
+    return unit < kFoldTableSize ? table[unit] : char16_t(QChar::toCaseFolded(char32_t(unit)));
 }
 
 // The 7-bit text equals folded (all 7-bit and lower case) when folded.
@@ -27,13 +49,21 @@ bool isAscii(QByteArrayView bytes)
     return std::none_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
 }
 
+// The decoder drops a byte order mark that starts the text. Asked of every stored text, so
+// without a call.
+bool startsWithByteOrderMark(QByteArrayView utf8)
+{
+    const auto* p = reinterpret_cast<const uchar*>(utf8.data());
+    return utf8.size() >= 3 && p[0] == 0xef && p[1] == 0xbb && p[2] == 0xbf;
+}
+
 // A 7-bit text, once folded, can only match 7-bit characters, and in UTF-8 each of those is
 // one byte standing for itself, whatever surrounds it: such a text is looked for in the
 // bytes. Not when a character beyond 7 bits folds into 7 bits (the long s and the Kelvin
 // sign are the only ones), nor when a byte order mark starts the text (the decoder drops it).
 bool searchableInBytes(QByteArrayView utf8)
 {
-    if (utf8.startsWith("\xef\xbb\xbf"))
+    if (startsWithByteOrderMark(utf8))
         return false;
     const auto* p = reinterpret_cast<const uchar*>(utf8.data());
     const qsizetype n = utf8.size();
@@ -72,7 +102,8 @@ int nextUnit(const uchar*& p, const uchar* end)
 } // namespace
 
 CaseInsensitiveText::CaseInsensitiveText(const QString& text)
-    : m_text(text), m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
+    : m_text(text), m_fold(foldTable()),
+      m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
 {
     // Qt folds each character on its own (simple case folding), so the folded text has as
     // many UTF-16 units as the text; a surrogate never folds to a 7-bit character.
@@ -113,7 +144,7 @@ int CaseInsensitiveText::comparePrefix(QByteArrayView utf8, bool whole) const
     // Qt folds each UTF-16 unit that is not a surrogate on its own, so the first units of
     // the stored text can be decoded and compared one by one, stopping at the first that
     // differs: a decoded valid prefix is what the whole decoding starts with.
-    if (!m_unitsFolded || utf8.startsWith("\xef\xbb\xbf"))
+    if (!m_unitsFolded || startsWithByteOrderMark(utf8))
         return Undecided;
     const auto* p = reinterpret_cast<const uchar*>(utf8.data());
     const uchar* end = p + utf8.size();
@@ -123,7 +154,7 @@ int CaseInsensitiveText::comparePrefix(QByteArrayView utf8, bool whole) const
         const int unit = nextUnit(p, end);
         if (unit < 0)
             return Undecided;
-        if (QChar::toCaseFolded(char32_t(unit)) != want.unicode())
+        if (foldedUnit(m_fold, unit) != want.unicode())
             return No;
     }
     return !whole || p == end ? Yes : No;
@@ -151,9 +182,9 @@ bool CaseInsensitiveText::equals(QByteArrayView utf8) const
     return decoded(utf8).compare(m_text, Qt::CaseInsensitive) == 0;
 }
 
-bool CaseInsensitiveText::isContainedIn(QByteArrayView utf8) const
+bool CaseInsensitiveText::isContainedIn(QByteArrayView utf8, bool sevenBit) const
 {
-    if (m_foldsToAscii && searchableInBytes(utf8)) {
+    if (m_foldsToAscii && (sevenBit || searchableInBytes(utf8))) {
         if (m_folded.isEmpty())
             return true;
         const char first = m_folded[0];
@@ -164,25 +195,51 @@ bool CaseInsensitiveText::isContainedIn(QByteArrayView utf8) const
         }
         return false;
     }
-    if (!m_foldsToAscii && isAscii(utf8))
+    if (!m_foldsToAscii && (sevenBit || isAscii(utf8)))
         return false;
-    if (m_unitsFolded && !utf8.startsWith("\xef\xbb\xbf")) {
-        // The stored text decoded and folded unit by unit, then searched for the folded text:
-        // as QString does it, since Qt folds each unit that is not a surrogate on its own.
-        if (m_buffer.size() < utf8.size())
-            m_buffer.resize(utf8.size());
-        QChar* out = m_buffer.data();
-        const auto* p = reinterpret_cast<const uchar*>(utf8.data());
-        const uchar* end = p + utf8.size();
-        qsizetype n = 0;
-        bool plain = true;
-        while (plain && p < end) {
-            const int unit = nextUnit(p, end);
-            plain = unit >= 0;
-            out[n++] = QChar(char16_t(QChar::toCaseFolded(char32_t(std::max(unit, 0)))));
-        }
-        if (plain)
-            return QStringView(out, n).contains(m_foldedUnits, Qt::CaseSensitive);
+    if (m_unitsFolded && !startsWithByteOrderMark(utf8)) {
+        if (const int answer = containedInUnits(utf8); answer != Undecided)
+            return answer == Yes;
     }
     return decoded(utf8).contains(m_text, Qt::CaseInsensitive);
+}
+
+int CaseInsensitiveText::containedInUnits(QByteArrayView utf8) const
+{
+    // Qt folds each UTF-16 unit that is not a surrogate on its own, so the folded text occurs
+    // where the stored units, folded one by one, spell it. Each place where the first folded
+    // unit is met is tried, reading on unit by unit; no buffer and no string. A "no" needs
+    // every stored character read; damaged bytes or a character beyond 16 bits on the way
+    // leave the answer to the decoder.
+    const auto* want = reinterpret_cast<const char16_t*>(m_foldedUnits.constData());
+    const qsizetype wantCount = m_foldedUnits.size();
+    const char16_t first = want[0];
+    const auto* p = reinterpret_cast<const uchar*>(utf8.data());
+    const uchar* const end = p + utf8.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            if (m_fold[*p++] != first)
+                continue;
+        } else {
+            const int unit = nextUnit(p, end);
+            if (unit < 0)
+                return Undecided;
+            if (foldedUnit(m_fold, unit) != first)
+                continue;
+        }
+        const uchar* q = p;
+        qsizetype k = 1;
+        for (; k < wantCount; ++k) {
+            if (q == end)
+                return No; // every later place has still fewer units left
+            const int unit = nextUnit(q, end);
+            if (unit < 0)
+                return Undecided;
+            if (foldedUnit(m_fold, unit) != want[k])
+                break;
+        }
+        if (k == wantCount)
+            return Yes;
+    }
+    return No;
 }

@@ -443,22 +443,6 @@ void dropNewSlot(Data& d, quint32 slot)
 
 } // namespace
 
-bool store_detail::isAscii(const char* p, qsizetype n)
-{
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 w;
-        std::memcpy(&w, p + i, 8);
-        if (w & 0x8080808080808080ULL)
-            return false;
-    }
-    for (; i < n; ++i) {
-        if (uchar(p[i]) & 0x80)
-            return false;
-    }
-    return true;
-}
-
 // ---- Data ---------------------------------------------------------------------------------
 
 void MemTable::Data::setFieldsUnchecked(std::vector<FieldDef> newFields)
@@ -1355,6 +1339,41 @@ bool MemTable::isFiltered() const
 }
 
 // ---- Locate and sort ----------------------------------------------------------------------
+
+int MemTable::findContaining(int row, std::span<const int> fields,
+                             const CaseInsensitiveText& text) const
+{
+    if (!d->open)
+        return -1;
+    // Straight through the cells: the text bytes where they are stored, and the cell's mark of
+    // 7-bit texts, which a text beyond 7 bits never occurs in.
+    const RowStore& r = d->rows;
+    const int nf = fieldCount();
+    const int rows = visibleCount(*d);
+    const bool sevenBitMayHold = text.foldsToSevenBit();
+    for (row = std::max(row, 0); row < rows; ++row) {
+        const quint32 slot = visibleSlot(*d, row);
+        for (const int f : fields) {
+            if (f < 0 || f >= nf)
+                continue;
+            bool found = false;
+            if (d->classes[size_t(f)] != ValueClass::Text) {
+                found =
+                    slotValue(*d, slot, f).toString().contains(text.text(), Qt::CaseInsensitive);
+            } else if (r.isNull(slot, f)) {
+                found = text.isContainedIn({}, true);
+            } else if (const quint64 cell = r.cell(slot, f);
+                       sevenBitMayHold || textNonAscii(cell)) {
+                found = text.isContainedIn(
+                    QByteArrayView(r.textData(cell), qsizetype(textLength(cell))),
+                    !textNonAscii(cell));
+            }
+            if (found)
+                return row;
+        }
+    }
+    return -1;
+}
 
 bool MemTable::locate(const QString& field, const QVariant& value, LocateOptions options)
 {

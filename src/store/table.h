@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+class CaseInsensitiveText;
+
 // The program's in-memory table: fields, rows with null values and an update mark, a cursor,
 // a filter, locate and a sort. The order table, the party table and the table that reads
 // version-3 data are each one MemTable; TableStream loads and saves them.
@@ -172,6 +174,12 @@ public:
     // ---- Locate: moves to the first visible row whose field equals value; false (and the
     // cursor unchanged) when no row does.
     bool locate(const QString& field, const QVariant& value, LocateOptions options = {});
+
+    // ---- Search: the first visible row from the 0-based row on in which one of the fields
+    // (by index) holds text, case ignored as CaseInsensitiveText::isContainedIn() answers; -1
+    // when none does. A field that holds no text is searched in its value's QString. The
+    // cursor does not move.
+    int findContaining(int row, std::span<const int> fields, const CaseInsensitiveText& text) const;
 
     // ---- Sort: stable, by one field, texts in Hungarian order and case-insensitively, nulls
     // first when ascending. It lasts until the table is closed: rows appended or changed afterwards

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <cstring>
+
 #include <vector>
 
 namespace store_detail {
@@ -36,7 +38,22 @@ inline bool textNonAscii(quint64 cell)
     return (cell & NonAsciiBit) != 0;
 }
 
-bool isAscii(const char* p, qsizetype n);
+// Inline: the loader asks it of every text it reads.
+inline bool isAscii(const char* p, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < n; ++i) {
+        if (uchar(p[i]) & 0x80)
+            return false;
+    }
+    return true;
+}
 
 // The rows of a table. A slot is a row's place in the cell arrays; order lists the live slots
 // in the table's order (deleted slots are left behind until the next compaction).

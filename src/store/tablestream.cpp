@@ -122,6 +122,14 @@ qsizetype utf16LengthOfUtf8(const uchar* p, qsizetype n)
     qsizetype units = 0;
     qsizetype i = 0;
     while (i < n) {
+        // Runs of 7-bit bytes, most of any text, eight at a time.
+        quint64 word = 0;
+        while (n - i >= 8 && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+            i += 8;
+            units += 8;
+        }
+        if (i == n)
+            break;
         const uchar c = p[i];
         if (c < 0x80) {
             ++i;
@@ -384,10 +392,9 @@ public:
         if (!readTypeList())
             return false;
         m_rows.fieldCount = int(m_fields.size());
-        for (const FieldDef& f : m_fields) {
-            m_classes.push_back(f.valueClass());
-            m_limits.push_back(f.limitsLength() ? quint64(f.size) : ~quint64(0));
-        }
+        for (const FieldDef& f : m_fields)
+            m_plans.push_back(
+                {f.valueClass(), f.type, f.limitsLength() ? quint64(f.size) : ~quint64(0)});
         m_highWater = -1;
         if (!readRows())
             return false;
@@ -552,6 +559,8 @@ private:
                 m_rows.order.reserve(m_rows.order.size() + rows);
                 adviseLargePages(m_rows.cells.data(), m_rows.cells.capacity() * sizeof(quint64));
                 adviseLargePages(m_rows.nulls.data(), m_rows.nulls.capacity());
+                prefaultPages(m_rows.cells.data(), m_rows.cells.capacity() * sizeof(quint64));
+                prefaultPages(m_rows.nulls.data(), m_rows.nulls.capacity());
             }
         }
         return m_in.listEnd();
@@ -560,28 +569,38 @@ private:
     bool readValues(RowStore& rows, quint32 slot, bool keep)
     {
         const int nf = rows.fieldCount;
+        // The row's cells and null marks, written in place.
+        quint64* const cells = rows.cells.data() + size_t(slot) * size_t(nf);
+        quint8* const nulls = rows.nulls.data() + size_t(slot) * size_t(nf);
+        const bool nullFlags = m_revision >= RevisionWithNullFlags;
         for (int f = 0; f < nf; ++f) {
-            if (m_revision >= RevisionWithNullFlags) {
+            if (nullFlags) {
                 bool null = false;
                 if (!m_in.boolean(&null))
                     return false;
                 if (null)
                     continue; // slots start null
             }
-            const FieldDef& def = m_fields[size_t(f)];
+            const FieldPlan& plan = m_plans[size_t(f)];
             quint64 cell = 0;
             bool null = false;
-            switch (m_classes[size_t(f)]) {
-            case ValueClass::Text:
-                if (!readTextCell(def, m_limits[size_t(f)], &cell))
+            // Most fields hold text: one well-predicted test before the switch.
+            if (plan.valueClass == ValueClass::Text) {
+                if (!readTextCell(f, plan.limit, &cell))
                     return false;
+                cells[f] = cell;
+                nulls[f] = 0;
+                continue;
+            }
+            switch (plan.valueClass) {
+            case ValueClass::Text:
                 break;
             case ValueClass::Integer: {
                 qint64 v = 0;
-                if (!m_in.integer(&v, def.type == FieldType::LargeInt))
+                if (!m_in.integer(&v, plan.type == FieldType::LargeInt))
                     return false;
                 cell = quint64(v);
-                if (keep && def.type == FieldType::AutoInc && v > m_highWater)
+                if (keep && plan.type == FieldType::AutoInc && v > m_highWater)
                     m_highWater = v;
                 break;
             }
@@ -597,16 +616,16 @@ private:
                 if (!m_in.floating(&x))
                     return false;
                 // A DateTime of exactly 0 is how an empty date-time is stored.
-                null = def.type == FieldType::DateTime && x == 0;
+                null = plan.type == FieldType::DateTime && x == 0;
                 cell = std::bit_cast<quint64>(x);
                 break;
             }
             case ValueClass::None:
-                return m_in.fail(unknownFieldType(fieldTypeName(def.type)));
+                return m_in.fail(unknownFieldType(fieldTypeName(plan.type)));
             }
             if (!null) {
-                rows.cell(slot, f) = cell;
-                rows.setNull(slot, f, false);
+                cells[f] = cell;
+                nulls[f] = 0;
             }
         }
         return true;
@@ -615,7 +634,7 @@ private:
     // Texts that can stay as they are in the file (7-bit, or UTF-8 within the field's size)
     // are not copied: the cell points into the file's bytes. Others are converted and kept
     // after them.
-    bool readTextCell(const FieldDef& def, quint64 limit, quint64* cell)
+    bool readTextCell(int field, quint64 limit, quint64* cell)
     {
         Reader::RawText t;
         if (!m_in.rawText(&t))
@@ -639,7 +658,7 @@ private:
             *cell = makeTextCell(offset, n, nonAscii);
             return true;
         }
-        const QByteArray utf8 = def.cut(Reader::decode(t)).toUtf8();
+        const QByteArray utf8 = m_fields[size_t(field)].cut(Reader::decode(t)).toUtf8();
         const auto at = quint64(m_bytes.size() + m_converted.size());
         if (quint64(utf8.size()) > TextLengthMask || at > MaxTextOffset)
             return m_in.fail(invalidPropertyValue());
@@ -653,8 +672,13 @@ private:
     Reader m_in;
     int m_revision = 0;
     std::vector<FieldDef> m_fields;
-    std::vector<ValueClass> m_classes;
-    std::vector<quint64> m_limits; // most characters of each field; all bits set: no limit
+    // What reading a field's value needs to know, in one place per field.
+    struct FieldPlan {
+        ValueClass valueClass;
+        FieldType type;
+        quint64 limit; // most characters; all bits set: no limit
+    };
+    std::vector<FieldPlan> m_plans;
     RowStore m_rows;
     qint64 m_highWater = -1;
 };
@@ -928,6 +952,7 @@ bool readWholeFile(QFile& file, QByteArray* bytes, QString* error)
         bytes->reserve(qsizetype(size + std::max<qint64>(size / 8, 1 << 16)));
         bytes->resize(qsizetype(size));
         adviseLargePages(bytes->data(), size_t(bytes->capacity()));
+        prefaultPages(bytes->data(), size_t(size));
         const qint64 got = file.read(bytes->data(), size);
         if (got >= 0)
             bytes->truncate(qsizetype(got));

@@ -4,7 +4,11 @@
 
 #include "store/casefold.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <algorithm>
+#include <iterator>
 
 class TestCaseFold : public QObject {
     Q_OBJECT
@@ -13,6 +17,7 @@ private Q_SLOTS:
     void answersAsQString_data();
     void answersAsQString();
     void bufferIsReused();
+    void answersAsQStringOnMixedTexts();
 };
 
 void TestCaseFold::answersAsQString_data()
@@ -81,6 +86,25 @@ void TestCaseFold::answersAsQString_data()
          "cd",
          QStringLiteral("CD")},
         {"cut sequence at the end", "abc\xc5", QStringLiteral("ABC")},
+        {"accented first, tried and failed", "Zsófia zsömle", QStringLiteral("ZSÖG")},
+        {"accented, found after a failed try", "zsö zsögödi", QStringLiteral("ZSÖG")},
+        {"accented, first character met again", "ÖÖdön", QStringLiteral("ödön")},
+        {"accented, typed longer than what is left", "Kiss Ödö", QStringLiteral("ödön")},
+        {"accented, damaged after the hit",
+         "Ödön \xff"
+         "x",
+         QStringLiteral("ÖDÖN")},
+        {"accented, damaged before the hit",
+         "\xff"
+         " Ödön",
+         QStringLiteral("ÖDÖN")},
+        {"accented, damaged inside a try",
+         "Öd\xff"
+         "ön Ödön",
+         QStringLiteral("ödön")},
+        {"accented, beyond 16 bits before the hit", deseretSmall + "Ödön", QStringLiteral("ödön")},
+        {"Kelvin sign starts the hit", "\xe2\x84\xaa\xc5\xb1t", QStringLiteral("KŰT")},
+        {"accented typed, 7-bit stored with the first letter", "Zsogodi", QStringLiteral("zsög")},
         {"empty stored", "", QStringLiteral("a")},
         {"empty typed", "abc", QString("")},
         {"both empty", "", QString("")},
@@ -98,6 +122,9 @@ void TestCaseFold::answersAsQString()
     QCOMPARE(text.isPrefixOf(stored), decoded.startsWith(typed, Qt::CaseInsensitive));
     QCOMPARE(text.equals(stored), decoded.compare(typed, Qt::CaseInsensitive) == 0);
     QCOMPARE(text.isContainedIn(stored), decoded.contains(typed, Qt::CaseInsensitive));
+    // A caller that knows the stored text to be 7-bit gets the same answer.
+    if (std::none_of(stored.begin(), stored.end(), [](char c) { return uchar(c) >= 0x80; }))
+        QCOMPARE(text.isContainedIn(stored, true), decoded.contains(typed, Qt::CaseInsensitive));
 }
 
 // A long text decoded first leaves nothing behind for a shorter one.
@@ -109,6 +136,70 @@ void TestCaseFold::bufferIsReused()
     QVERIFY(text.equals("ÖDÖN"));
     QVERIFY(text.isPrefixOf("Ödönke"));
     QVERIFY(!text.isPrefixOf("Ödö"));
+}
+
+// Many texts put together from pieces that are hard for a comparison in stored bytes: letters
+// in both cases, accented ones, those that fold into 7 bits, damaged bytes, byte order marks
+// and characters beyond 16 bits. The typed texts are pieces of the stored ones in the other
+// case, or pieces of their own (an empty typed text is among the cases above); every answer
+// is QString's.
+void TestCaseFold::answersAsQStringOnMixedTexts()
+{
+    const QByteArray pieces[] = {
+        "a",
+        "Z",
+        "z",
+        "s",
+        "k",
+        "ö",
+        "Ö",
+        "ő",
+        "Ő",
+        "ü",
+        "ű",
+        "Ű",
+        "ß",
+        "\xe1\xba\x9e",
+        "\xc5\xbf",
+        "\xe2\x84\xaa",
+        "\xef\xbf\xbd",
+        "\xef\xbb\xbf",
+        "\xf0\x90\x90\xa8",
+        "\xff",
+        "\xc3",
+        "\x80",
+        "\xe2\x84",
+        " ",
+    };
+    QRandomGenerator random(22);
+    auto someText = [&](int least, int most) {
+        QByteArray text;
+        for (int n = int(random.bounded(least, most + 1)); n > 0; --n)
+            text += pieces[random.bounded(int(std::size(pieces)))];
+        return text;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray stored = someText(0, 10);
+        const QString decoded = QString::fromUtf8(stored);
+        QString typed;
+        if (i % 2 && !decoded.isEmpty()) {
+            const qsizetype from = random.bounded(int(decoded.size()));
+            typed = decoded.mid(from, 1 + random.bounded(4));
+            typed = i % 4 == 1 ? typed.toUpper() : typed.toLower();
+        } else {
+            typed = QString::fromUtf8(someText(1, 3));
+        }
+        if (typed.isEmpty())
+            continue; // a lone byte order mark
+        const CaseInsensitiveText text(typed);
+        const QByteArray shown = stored.toHex() + " / " + typed.toUtf8();
+        QVERIFY2(text.isContainedIn(stored) == decoded.contains(typed, Qt::CaseInsensitive),
+                 shown.constData());
+        QVERIFY2(text.isPrefixOf(stored) == decoded.startsWith(typed, Qt::CaseInsensitive),
+                 shown.constData());
+        QVERIFY2(text.equals(stored) == (decoded.compare(typed, Qt::CaseInsensitive) == 0),
+                 shown.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCaseFold)

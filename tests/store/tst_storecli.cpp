@@ -9,11 +9,13 @@
 #include "store/tablestream.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -49,6 +51,8 @@ private Q_SLOTS:
     void errorsAndWrongCalls_data();
     void errorsAndWrongCalls();
     void readsWithLittleMemory();
+    void startsWithoutGuiLibraries();
+    void drawingCommandWithoutItsModule();
 };
 
 void TestStoreCli::initTestCase()
@@ -592,6 +596,58 @@ void TestStoreCli::readsWithLittleMemory()
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(p.readAllStandardOutput().trimmed(), QByteArray("1"));
+}
+
+// The table commands start without the GUI libraries, which take longer to load than a
+// command over a large table takes to run: only the drawing commands' module needs them.
+void TestStoreCli::startsWithoutGuiLibraries()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("the system's loader lists what a program loads on Linux");
+#endif
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("ZORBATIN_CLI"), {QStringLiteral("count")});
+    QVERIFY(p.waitForFinished(30000));
+    const QByteArray loaded = p.readAllStandardOutput();
+    QVERIFY2(loaded.contains("libQt6Core"), loaded.constData());
+    for (const char* gui : {"libQt6Gui", "libQt6Widgets", "libQt6PrintSupport", "libQt6Charts"})
+        QVERIFY2(!loaded.contains(gui), loaded.constData());
+}
+
+// Without its module beside the program, a drawing command says so and changes nothing; the
+// other commands run as ever.
+void TestStoreCli::drawingCommandWithoutItsModule()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("zorbatin-cli"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("ZORBATIN_CLI"), program));
+    const QString pdf = dir.filePath(QStringLiteral("megbizas.pdf"));
+    QProcess p;
+    p.start(program, {QStringLiteral("render"), QStringLiteral("--pdf"), pdf});
+    p.write(R"({"AtutTipus": 3, "Atut_Nev": "Kiss"})");
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(err.startsWith(QStringLiteral("A(z) render parancs nem futtatható: a hozzá tartozó ")),
+             qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("zorbatin-cli-gui")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("Semmi sem változott.")), qPrintable(err));
+    QVERIFY(!QFileInfo::exists(pdf));
+
+    const QString file = dir.filePath(QStringLiteral("MEGBIZAS.DB"));
+    p.start(program, {QStringLiteral("create"), QStringLiteral("orders"), file});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    p.start(program, {QStringLiteral("count"), file});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(p.readAllStandardOutput().trimmed(), QByteArray("0"));
 }
 
 QTEST_GUILESS_MAIN(TestStoreCli)

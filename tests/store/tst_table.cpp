@@ -2,6 +2,7 @@
 
 #include "tablefixture.h"
 
+#include "store/casefold.h"
 #include "store/table.h"
 #include "store/table_p.h"
 #include "store/tablestream.h"
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void locate_data();
     void locate();
     void locateNotFoundKeepsCursor();
+    void findContaining_data();
+    void findContaining();
     void closeEndsSortAndFilter();
     void idHighWaterMark();
     void idAfterRestart();
@@ -183,6 +186,77 @@ void TestTable::locate()
     QCOMPARE(t.locate(field, value, MemTable::LocateOptions(options)), id >= 0);
     if (id >= 0)
         QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(id));
+}
+
+void TestTable::findContaining_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("id"); // -1: none
+    const QStringList nev{QStringLiteral("Nev")};
+    QTest::newRow("accented, other case") << nev << QStringLiteral("ÁCS") << 0 << QString() << 0;
+    QTest::newRow("from a later row") << nev << QStringLiteral("ács") << 1 << QString() << 1;
+    QTest::newRow("none from a later row") << nev << QStringLiteral("ács") << 2 << QString() << -1;
+    QTest::newRow("7-bit typed in accented text") << nev << "zrt" << 0 << QString() << 2;
+    QTest::newRow("accented typed, only 7-bit texts left")
+        << nev << QStringLiteral("á") << 5 << QString() << -1;
+    QTest::newRow("7-bit texts") << nev << "A" << 5 << QString() << 6;
+    QTest::newRow("second field") << QStringList{QStringLiteral("MegbizKelt"),
+                                                 QStringLiteral("Nev")}
+                                  << "*1" << 0 << QString() << 7;
+    QTest::newRow("number field as text")
+        << QStringList{QStringLiteral("RecTipus")} << "3" << 0 << QString() << 3;
+    QTest::newRow("null boolean holds nothing")
+        << QStringList{QStringLiteral("Jelzo")} << "f" << 0 << QString() << -1;
+    QTest::newRow("unknown field passed over")
+        << QStringList{QStringLiteral("Nincs"), QStringLiteral("Nev")} << "b" << 0 << QString()
+        << 1;
+    QTest::newRow("filtered") << nev << QStringLiteral("ÁRVÍZ") << 0 << "RecTipus=2" << 4;
+    QTest::newRow("filtered, past the last") << nev << "a" << 3 << "RecTipus=2" << -1;
+    QTest::newRow("before the first row") << nev << "kov" << -5 << QString() << 0;
+}
+
+// The first visible row from a place on whose fields hold the text, as QString::contains
+// with the case ignored answers for each value; the cursor stays.
+void TestTable::findContaining()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(QString, filter);
+    QFETCH(int, id);
+    MemTable t;
+    fill(t);
+    if (!filter.isEmpty()) {
+        QVERIFY(t.setFilter(filter));
+        QVERIFY(t.setFiltered(true));
+    }
+    std::vector<int> columns;
+    for (const QString& name : fields)
+        columns.push_back(t.fieldIndex(name));
+    QVERIFY(t.setRecNo(1));
+    const CaseInsensitiveText wanted(text);
+    const int row = t.findContaining(from, columns, wanted);
+    QCOMPARE(t.recNo(), 1);
+    if (id < 0) {
+        QCOMPARE(row, -1);
+    } else {
+        QVERIFY(t.setRecNo(row + 1));
+        QCOMPARE(t.asInteger(QStringLiteral("ID")), qint64(id));
+    }
+    // From every place, the row the values' strings give.
+    for (int start = 0; start <= t.recordCount(); ++start) {
+        int expected = -1;
+        for (int r = start; r < t.recordCount() && expected < 0; ++r) {
+            for (const int f : columns) {
+                if (f >= 0 && t.valueAt(r, f).toString().contains(text, Qt::CaseInsensitive))
+                    expected = r;
+            }
+        }
+        QCOMPARE(t.findContaining(start, columns, wanted), expected);
+    }
 }
 
 void TestTable::locateNotFoundKeepsCursor()

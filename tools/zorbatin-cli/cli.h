@@ -18,13 +18,6 @@ struct CliRegistration {
     explicit CliRegistration(CliCommand command);
 };
 
-// A command that draws text asks for a GUI application (fonts need one); it never shows a
-// window and runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise:
-//   static CliNeedsGui gui("render");
-struct CliNeedsGui {
-    explicit CliNeedsGui(const char* commandName);
-};
-
 // A command that changes a file names it from its words (empty: this call changes nothing).
 // The dispatcher then reads standard input first, if the command reads it, and holds the lock
 // that guards the file while the command reads, changes and saves it, so that the program and
@@ -35,6 +28,10 @@ struct CliChangesFile {
     CliChangesFile(const char* commandName, QString (*file)(const QStringList& args),
                    Input input = NoInput);
 };
+
+// Runs the command that the application's arguments name, or shows the usage of all; the
+// application object exists. Returns the exit status.
+int cliDispatch();
 
 // Helpers shared by the commands.
 QString cliFileArgument(const QStringList& args); // the last word that is not an --option

@@ -4,6 +4,7 @@
 // a PDF file.
 
 #include "cli.h"
+#include "guicommands.h"
 #include "orderjson.h"
 
 #include "platform/messages.h"
@@ -25,10 +26,6 @@
 #include <optional>
 
 namespace {
-
-const char kUsage[] = "render [--settings INI] [--device HPX,VPX,HMM,VMM] "
-                      "[--offset MM | --batch [--start-form N]] [--test-page TYPE [--grid]] "
-                      "[--pdf FILE | --preview-pdf FILE]";
 
 // A message box of the printer (an unusable printer) becomes a line on standard error.
 class StandardErrorMessages final : public Messages {
@@ -193,7 +190,7 @@ int renderCommand(const QStringList& args)
 {
     const std::optional<RenderCall> call = parse(args);
     if (!call)
-        return cliUsage(kUsage);
+        return cliUsage(cliRenderUsage());
 
     Settings settings;
     if (!call->settingsFile.isEmpty()) {
@@ -261,7 +258,6 @@ int renderCommand(const QStringList& args)
     return printed ? 0 : cliFail(error);
 }
 
-CliRegistration reg({"render", kUsage, &renderCommand});
-CliNeedsGui gui("render");
+CliRegistration reg({"render", cliRenderUsage(), &renderCommand});
 
 } // namespace

@@ -1,6 +1,7 @@
 // zorbatin-cli report: the statement of the browse window's list, into a PDF file.
 
 #include "cli.h"
+#include "guicommands.h"
 #include "listview.h"
 
 #include "exchange/backup.h"
@@ -12,20 +13,18 @@
 
 namespace {
 
-const QByteArray kReportUsage = QByteArray("report ORDERS.DB ") + kListOptionsUsage + " --pdf OUT";
-
 int reportCommand(QStringList args)
 {
     CliListView view;
     const qsizetype pdfAt = args.indexOf(QStringLiteral("--pdf"));
     if (pdfAt < 0 || pdfAt + 1 >= args.size())
-        return cliUsage(kReportUsage.constData());
+        return cliUsage(cliReportUsage());
     const QString pdfFile = args.at(pdfAt + 1);
     args.remove(pdfAt, 2);
     if (!cliTakeListOptions(args, &view) || args.size() != 1 ||
         args[0].startsWith(QLatin1String("--")) || pdfFile.isEmpty() ||
         args.contains(QStringLiteral("--pdf")))
-        return cliUsage(kReportUsage.constData());
+        return cliUsage(cliReportUsage());
     if (sameFile(pdfFile, args[0]) || isAnyProgramsDataFile(pdfFile))
         return cliFail(StatementOverDataFileText(pdfFile));
     MemTable table;
@@ -50,8 +49,7 @@ QString reportTarget(const QStringList& args)
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
 }
 
-CliRegistration reg({"report", kReportUsage.constData(), &reportCommand});
-CliNeedsGui gui("report");
+CliRegistration reg({"report", cliReportUsage(), &reportCommand});
 const CliChangesFile changes("report", &reportTarget);
 
 } // namespace
