@@ -152,6 +152,12 @@ kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true
 program_pid=
 
+# The companion's drawing commands run in its module, which the package installs beside it.
+[ -x /usr/bin/zorbatin-cli ] || fail "no /usr/bin/zorbatin-cli"
+(cd "$work" && zorbatin-cli report "$data/DB/MEGBIZAS.DB" --pdf "$work/report.pdf") \
+    >"$work/report.log" 2>&1 || fail "zorbatin-cli report failed: $(cat "$work/report.log")"
+[ "$(head -c 5 "$work/report.pdf")" = "%PDF-" ] || fail "zorbatin-cli report wrote no PDF"
+
 # ---- Removed: every file of the package is gone.
 dpkg -r zorbatin >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -r failed"; }
 while read -r f; do
