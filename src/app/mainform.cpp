@@ -113,8 +113,10 @@ void TMainForm::build(bool showAtOnce)
     centreOnScreen(*this); // where it opens when not maximised
     FormCreate();
     if (showAtOnce) {
-        startLoadingTables();
         show();
+        // After the window is asked for: reading takes a processor of its own, which the
+        // window's first steps would otherwise wait for.
+        startLoadingTables();
     }
     buildMenu();
     buildSidePanel();
