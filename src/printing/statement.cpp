@@ -9,24 +9,19 @@
 #include "platform/recordingprintsystem.h"
 #include "platform/safefile.h"
 #include "platform/systemreason.h"
+#include "printing/monthchart.h"
 #include "printing/nyomtkepform.h"
 #include "store/table.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
 #include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
-#include <QGraphicsScene>
 #include <QHash>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -158,61 +153,18 @@ QString monthLabel(const QDate& month)
            month.toString(QStringLiteral("MM"));
 }
 
-// Qt Charts draws the bars, axes and labels; fonts in pixels of the chart's own size, so the
-// drawing scales into the page as a whole.
-void paintMonthChart(QPainter& painter, const QRectF& area, const QStringList& labels,
-                     const QList<qreal>& thousands)
+// The chart, or in its place why it could not be drawn.
+void paintMonthChartOrReason(QPainter& painter, const QRectF& area, const QStringList& labels,
+                             const QList<qreal>& thousands)
 {
-    const QRectF design(0, 0, 900, 900 * area.height() / qMax(1.0, area.width()));
-    QFont font = PrintFont(kFont, 0);
-    font.setPixelSize(16);
-    QFont titleFont = font;
-    titleFont.setPixelSize(18);
-
-    QGraphicsScene scene;
-    auto* chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundVisible(false);
-    chart->setDropShadowEnabled(false);
-    chart->legend()->hide();
-    chart->setMargins(QMargins(4, 4, 4, 4));
-
-    auto* bars = new QBarSet(QStringLiteral("Havi összeg"));
-    bars->append(thousands);
-    bars->setColor(QColor(40, 80, 160));
-    bars->setBorderColor(QColor(20, 40, 90));
-    auto* series = new QBarSeries;
-    series->append(bars);
-    series->setBarWidth(0.7);
-    chart->addSeries(series);
-
-    auto* months = new QBarCategoryAxis;
-    months->append(labels);
-    QFont monthFont = font;
-    monthFont.setPixelSize(14);
-    months->setLabelsFont(monthFont);
-    months->setGridLineVisible(false);
-    chart->addAxis(months, Qt::AlignBottom);
-    series->attachAxis(months);
-
-    auto* values = new QValueAxis;
-    const qreal top =
-        thousands.isEmpty() ? 0 : *std::max_element(thousands.begin(), thousands.end());
-    values->setRange(0, top > 0 ? top : 1);
-    values->applyNiceNumbers();
-    values->setLabelFormat(QStringLiteral("%.0f"));
-    values->setLabelsFont(font);
-    values->setTitleText(QStringLiteral("ezer Ft"));
-    values->setTitleFont(titleFont);
-    values->setGridLineColor(QColor(200, 200, 200));
-    chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
-
-    scene.addItem(chart);
-    chart->setGeometry(design);
-    scene.setSceneRect(design);
-    painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, area, design, Qt::KeepAspectRatio);
+    const QFont font = PrintFont(kFont, 0);
+    QString reason;
+    if (paintMonthChart(painter, area, font, labels, thousands, &reason))
+        return;
+    QFont small = font;
+    small.setPointSizeF(9);
+    painter.setFont(small);
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, reason);
 }
 
 class StatementDrawer {
@@ -399,7 +351,7 @@ private:
         }
         sheet.painting(0, y, sheet.widthMm(), kChartMm,
                        [labels, thousands](QPainter& painter, const QRectF& area) {
-                           paintMonthChart(painter, area, labels, thousands);
+                           paintMonthChartOrReason(painter, area, labels, thousands);
                        });
         y += kChartMm;
     }
@@ -706,8 +658,9 @@ bool StatementFlow::savePdf(const Statement& statement)
         m_messages.error(QStringLiteral("HIBA"), reason);
         return false;
     }
-    m_messages.show(QStringLiteral("Kimutatás"),
-                    QStringLiteral("A kimutatás elkészült:\r%1").arg(QDir::toNativeSeparators(file)),
-                    Messages::Icon::Information);
+    m_messages.show(
+        QStringLiteral("Kimutatás"),
+        QStringLiteral("A kimutatás elkészült:\r%1").arg(QDir::toNativeSeparators(file)),
+        Messages::Icon::Information);
     return true;
 }

@@ -157,6 +157,9 @@ program_pid=
 (cd "$work" && zorbatin-cli report "$data/DB/MEGBIZAS.DB" --pdf "$work/report.pdf") \
     >"$work/report.log" 2>&1 || fail "zorbatin-cli report failed: $(cat "$work/report.log")"
 [ "$(head -c 5 "$work/report.pdf")" = "%PDF-" ] || fail "zorbatin-cli report wrote no PDF"
+# The chart's module is installed beside the program too: its axis title is on the page.
+pdftotext "$work/report.pdf" - | grep -q 'ezer Ft' ||
+    fail "the installed statement has no chart: $(pdftotext "$work/report.pdf" - | tail -n 5)"
 
 # ---- Removed: every file of the package is gone.
 dpkg -r zorbatin >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -r failed"; }

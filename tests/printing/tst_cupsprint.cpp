@@ -8,6 +8,7 @@
 #include "platform/qtprintsystem.h"
 #include "printing/formprinter.h"
 #include "printing/layout.h"
+#include "printing/monthchart.h"
 #include "printing/statement.h"
 #include "printing/testpage.h"
 #include "settings/settings.h"
@@ -20,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -107,6 +109,8 @@ private:
 
 void TestCupsPrint::initTestCase()
 {
+    // The statement's chart module is built into the program folder, beside zorbatin-cli.
+    setMonthChartFolder(QFileInfo(qEnvironmentVariable("ZORBATIN_CLI")).absolutePath());
     const QString skip = qEnvironmentVariable("ZORBATIN_CUPS_SKIP");
     if (!skip.isEmpty())
         QSKIP(qPrintable(QStringLiteral("no private print server for this run: ") + skip));

@@ -7,6 +7,7 @@
 #include "platform/filedialogs.h"
 #include "platform/recordingprintsystem.h"
 #include "printing/nyomtkepform.h"
+#include "printing/monthchart.h"
 #include "printing/statement.h"
 #include "store/table.h"
 #include "store/tabledefs.h"
@@ -18,6 +19,7 @@
 #include "writelimits.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -105,6 +107,7 @@ private Q_SLOTS:
     void periodWording_data();
     void periodWording();
     void chartDrawn();
+    void chartModuleMissing();
     void monthTotals();
     void previewShowsTheSamePages();
     void printedAtIsLocalTime();
@@ -120,6 +123,8 @@ private Q_SLOTS:
 
 void TestStatement::initTestCase()
 {
+    // The chart module is built into the program folder, beside zorbatin-cli.
+    setMonthChartFolder(QFileInfo(qEnvironmentVariable("ZORBATIN_CLI")).absolutePath());
     if (pdftotextProgram().isEmpty() || pdftoppmProgram().isEmpty())
         QSKIP("poppler-utils (pdftotext, pdftoppm) is not installed");
 }
@@ -322,6 +327,24 @@ void TestStatement::chartDrawn()
     QVERIFY2(right - left < page.width() / 12,
              qPrintable(QStringLiteral("%1-%2").arg(left).arg(right)));
     QVERIFY(left > page.width() * 3 / 4);
+}
+
+// Without its module the statement is still whole, and says in the chart's place why the
+// chart is missing.
+void TestStatement::chartModuleMissing()
+{
+    MemTable table;
+    QVERIFY(makeOrders(table, 20, 0));
+    QTemporaryDir dir;
+    setMonthChartFolder(dir.path());
+    const QString file = dir.filePath(QStringLiteral("kimutatas.pdf"));
+    const bool written = WriteStatementPdf(BuildStatement(table, allScope(), kPrintedAt), file);
+    setMonthChartFolder(QFileInfo(qEnvironmentVariable("ZORBATIN_CLI")).absolutePath());
+    QVERIFY(written);
+    const QString text = pdfPageTexts(file).join(QLatin1Char('\n')).simplified();
+    QVERIFY2(text.contains(QStringLiteral("A havi diagram nem rajzolható meg")), qPrintable(text));
+    QVERIFY(!text.contains(QLatin1String("ezer Ft")));
+    QVERIFY(text.contains(QStringLiteral("Végösszeg")));
 }
 
 void TestStatement::monthTotals()
