@@ -6,8 +6,8 @@
 #include "platform/dialogrunner.h"
 #include "platform/filedialogs.h"
 #include "platform/recordingprintsystem.h"
-#include "printing/nyomtkepform.h"
 #include "printing/monthchart.h"
+#include "printing/nyomtkepform.h"
 #include "printing/statement.h"
 #include "store/table.h"
 #include "store/tabledefs.h"
@@ -107,6 +107,7 @@ private Q_SLOTS:
     void periodWording_data();
     void periodWording();
     void chartDrawn();
+    void chartAxisOfEmptyMonths();
     void chartModuleMissing();
     void monthTotals();
     void previewShowsTheSamePages();
@@ -327,6 +328,21 @@ void TestStatement::chartDrawn()
     QVERIFY2(right - left < page.width() / 12,
              qPrintable(QStringLiteral("%1-%2").arg(left).arg(right)));
     QVERIFY(left > page.width() * 3 / 4);
+}
+
+// Months without orders: the value axis still reads 0 to 1 (thousand forints) in steps that
+// differ, not "0 0 0 1 1 1".
+void TestStatement::chartAxisOfEmptyMonths()
+{
+    MemTable table;
+    QVERIFY(makeOrders(table, 5, 0, QStringLiteral("2012.03.01")));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kimutatas.pdf"));
+    QVERIFY(WriteStatementPdf(BuildStatement(table, allScope(), kPrintedAt), file));
+    const QString text = pdfPageTexts(file).join(QLatin1Char('\n'));
+    QVERIFY(text.contains(QLatin1String("ezer Ft")));
+    for (const char* label : {"0,0", "0,2", "0,4", "0,6", "0,8", "1,0"})
+        QVERIFY2(text.contains(QLatin1String(label)), label);
 }
 
 // Without its module the statement is still whole, and says in the chart's place why the

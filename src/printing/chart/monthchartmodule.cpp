@@ -9,10 +9,12 @@
 #include <QChart>
 #include <QFont>
 #include <QGraphicsScene>
+#include <QLocale>
 #include <QPainter>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 // Fonts in pixels of the chart's own size, so that the drawing scales into the page as a whole.
 extern "C" Q_DECL_EXPORT void zorbatinPaintMonthChart(QPainter* painter, const QRectF* area,
@@ -33,6 +35,8 @@ extern "C" Q_DECL_EXPORT void zorbatinPaintMonthChart(QPainter* painter, const Q
     chart->setDropShadowEnabled(false);
     chart->legend()->hide();
     chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setLocale(QLocale(QLocale::Hungarian)); // "0,2", as the rest of the statement
+    chart->setLocalizeNumbers(true);
 
     auto* bars = new QBarSet(QStringLiteral("Havi összeg"));
     bars->append(*thousands);
@@ -57,7 +61,11 @@ extern "C" Q_DECL_EXPORT void zorbatinPaintMonthChart(QPainter* painter, const Q
         thousands->isEmpty() ? 0 : *std::max_element(thousands->begin(), thousands->end());
     values->setRange(0, top > 0 ? top : 1);
     values->applyNiceNumbers();
-    values->setLabelFormat(QStringLiteral("%.0f"));
+    // As many decimals as the step between two labels needs (0.2 thousand below 1,000 Ft),
+    // so that no two labels read the same.
+    const qreal step = (values->max() - values->min()) / qMax(1, values->tickCount() - 1);
+    const int decimals = step >= 1 ? 0 : qMin(3, int(std::ceil(-std::log10(step) - 1e-9)));
+    values->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
     values->setLabelsFont(font);
     values->setTitleText(QStringLiteral("ezer Ft"));
     values->setTitleFont(titleFont);
