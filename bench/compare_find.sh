@@ -38,14 +38,6 @@ theirs_out=$(grep -i -F -c -- "$needle" "$work/orders.txt" || true)
     exit 1
 }
 
-# Wall time of one run in microseconds.
-time_us() {
-    local start end
-    start=$(date +%s%N)
-    "$@" > /dev/null || true
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000))
-}
 source "$(dirname "$0")/common.sh"
 
 ours=()
