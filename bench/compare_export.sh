@@ -15,10 +15,9 @@ set -euo pipefail
 build=${1:?usage: $0 BUILD_DIR}
 bench=$build/bench/bench_store
 cli=$build/Zorbatin/zorbatin-cli
-for tool in "$bench" "$cli"; do
-    [ -x "$tool" ] || { echo "missing $tool (build bench_store and zorbatin-cli first)" >&2; exit 2; }
-done
-command -v sqlite3 >/dev/null || { echo "sqlite3 is not installed (the peer)" >&2; exit 2; }
+source "$(dirname "$0")/common.sh"
+need_built "bench_store and zorbatin-cli" "$bench" "$cli"
+need_command sqlite3 "the peer"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,7 +35,6 @@ run_ms() {
     end=$(date +%s%N)
     echo $(((end - start) / 1000000))
 }
-source "$(dirname "$0")/common.sh"
 # Peak resident memory of one run of the command, in KiB.
 peak_kib() { /usr/bin/time -f %M "$@" 2>&1 > /dev/null | tail -1; }
 

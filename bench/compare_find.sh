@@ -13,10 +13,9 @@ set -euo pipefail
 build=${1:?usage: $0 BUILD_DIR}
 bench=$build/bench/bench_store
 cli=$build/Zorbatin/zorbatin-cli
-for tool in "$bench" "$cli"; do
-    [ -x "$tool" ] || { echo "missing $tool (build bench_store and zorbatin-cli first)" >&2; exit 2; }
-done
-command -v grep >/dev/null || { echo "grep is not installed" >&2; exit 2; }
+source "$(dirname "$0")/common.sh"
+need_built "bench_store and zorbatin-cli" "$bench" "$cli"
+need_command grep "the peer"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,7 +37,6 @@ theirs_out=$(grep -i -F -c -- "$needle" "$work/orders.txt" || true)
     exit 1
 }
 
-source "$(dirname "$0")/common.sh"
 
 ours=()
 theirs=()

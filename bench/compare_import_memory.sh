@@ -13,9 +13,8 @@ set -euo pipefail
 build=${1:?usage: $0 BUILD_DIR}
 bench=$build/bench/bench_import
 cli=$build/Zorbatin/zorbatin-cli
-for tool in "$bench" "$cli"; do
-    [ -x "$tool" ] || { echo "missing $tool (build bench_import and zorbatin-cli first)" >&2; exit 2; }
-done
+source "$(dirname "$0")/common.sh"
+need_built "bench_import and zorbatin-cli" "$bench" "$cli"
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is not installed (package time)" >&2; exit 2; }
 
 work=$(mktemp -d)
@@ -38,7 +37,6 @@ done
 got=$("$cli" count "$work/MEGBIZAS.DB")
 [ "$got" = "$rows" ] || { echo "the table holds $got orders, not $rows" >&2; exit 1; }
 
-source "$(dirname "$0")/common.sh"
 peak=$(printf '%s\n' "${peaks[@]}" | median)
 secs=$(printf '%s\n' "${times[@]}" | median)
 table=$(stat -c %s "$work/MEGBIZAS.DB")

@@ -18,10 +18,11 @@ build=${1:?usage: $0 BUILD_DIR}
 cli=$build/Zorbatin/zorbatin-cli
 here=$(cd "$(dirname "$0")" && pwd)
 schema=${SCHEMA:-$here/../tests/exchange/data/pain.001.001.03.xsd}
-[ -x "$cli" ] || { echo "missing $cli (build zorbatin-cli first)" >&2; exit 2; }
+source "$here/common.sh"
+need_built zorbatin-cli "$cli"
 [ -f "$schema" ] || { echo "missing the schema $schema" >&2; exit 2; }
 for tool in node npm xmllint iconv; do
-    command -v $tool >/dev/null || { echo "$tool is not installed (the peer needs it)" >&2; exit 2; }
+    need_command "$tool" "the peer needs it"
 done
 
 work=$(mktemp -d)
@@ -145,7 +146,6 @@ valid_theirs() { valid "$work/theirs.xml"; }
 valid_ours || { echo "our file does not validate against the schema" >&2; exit 1; }
 valid_theirs || echo "note: the peer's file does not validate against the schema" >&2
 
-source "$(dirname "$0")/common.sh"
 run_ms() { echo $(($(time_us "$@") / 1000)); }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 

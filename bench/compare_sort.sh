@@ -12,8 +12,8 @@ set -euo pipefail
 
 build=${1:?usage: $0 BUILD_DIR}
 bench=$build/bench/bench_store
-[ -x "$bench" ] || { echo "missing $bench (build bench_store first)" >&2; exit 2; }
 source "$(dirname "$0")/common.sh"
+need_built bench_store "$bench"
 
 runs=5
 work=$(mktemp -d)

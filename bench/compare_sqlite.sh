@@ -12,10 +12,9 @@ set -euo pipefail
 build=${1:?usage: $0 BUILD_DIR}
 bench=$build/bench/bench_store
 cli=$build/Zorbatin/zorbatin-cli
-for tool in "$bench" "$cli"; do
-    [ -x "$tool" ] || { echo "missing $tool (build bench_store and zorbatin-cli first)" >&2; exit 2; }
-done
-command -v sqlite3 >/dev/null || { echo "sqlite3 is not installed" >&2; exit 2; }
+source "$(dirname "$0")/common.sh"
+need_built "bench_store and zorbatin-cli" "$bench" "$cli"
+need_command sqlite3 "the peer"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,7 +37,6 @@ echo "table file: $(stat -c %s "$work/MEGBIZAS.DB") bytes; sqlite database: $(st
 order='{"MegbizKelt": "2010.05.15", "Atut_Nev": "Kovács és Társa Kft.", "Jogos_nev": "ELMŰ Nyrt.", "OSSZEG": "125000", "NyomtUtolso": 40313.5}'
 printf '%s' "$order" > "$work/order.json"
 
-source "$(dirname "$0")/common.sh"
 load_ours() { "$cli" count "$work/MEGBIZAS.DB"; }
 load_sqlite() { sqlite3 "$work/orders.sqlite" 'select * from orders'; }
 store_one() { "$cli" add-order "$work/MEGBIZAS10K.DB" <"$work/order.json"; }

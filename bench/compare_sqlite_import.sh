@@ -14,15 +14,13 @@ set -euo pipefail
 build=${1:?usage: $0 BUILD_DIR}
 bench=$build/bench/bench_import
 cli=$build/Zorbatin/zorbatin-cli
-for tool in "$bench" "$cli"; do
-    [ -x "$tool" ] || { echo "missing $tool (build bench_import and zorbatin-cli first)" >&2; exit 2; }
-done
-command -v sqlite3 >/dev/null || { echo "sqlite3 is not installed" >&2; exit 2; }
+source "$(dirname "$0")/common.sh"
+need_built "bench_import and zorbatin-cli" "$bench" "$cli"
+need_command sqlite3 "the peer"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 runs=${RUNS:-5}
-source "$(dirname "$0")/common.sh"
 
 "$cli" create orders "$work/EMPTY.DB"
 columns="MegbizKelt, Atut_Bankja, Atut_Nev, Atut_SzlaSz, Jogos_nev, Jogos_SzlaSz, OSSZEG, ErtekNap,

@@ -26,13 +26,10 @@ cli=$build/Zorbatin/zorbatin-cli
 make_orders=$build/bench/bench_store
 bare=$build/bench/barewindow
 watch=$build/bench/mapwatch
-for tool in "$program_folder/zorbatin" "$cli" "$make_orders" "$bare" "$watch"; do
-    [ -x "$tool" ] || {
-        echo "missing $tool (build zorbatin, zorbatin-cli, bench_store, barewindow, mapwatch)" >&2
-        exit 2
-    }
-done
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 2; }
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+need_built "zorbatin, zorbatin-cli, bench_store, barewindow, mapwatch" \
+    "$program_folder/zorbatin" "$cli" "$make_orders" "$bare" "$watch"
+need_command Xvfb
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -88,7 +85,6 @@ for ((i = 0; i < runs; i++)); do
     done
 done
 
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ours_mapped=$(median <"$work/ours_mapped")
 ours_records=$(median <"$work/ours_records")
 peer_mapped=$(median <"$work/peer_mapped")
