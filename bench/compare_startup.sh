@@ -4,6 +4,9 @@
 #   window:  our main window mapped          vs the bare window mapped   (goal <= 1.2)
 #   records: the record count of 100,000 orders shown in the status bar
 #                                            vs the bare window mapped   (goal <= 1.5)
+#   floor:   the bare window with only a record count in its status bar, painted
+#                                            vs the bare window mapped   (for reference: no
+#            window shows a count sooner, whatever else it does)
 #
 #   bench/compare_startup.sh BUILD_DIR [RUNS]
 #
@@ -65,33 +68,48 @@ printf '[Main]\r\nNapTippje=0\r\n[PrinterSetting]\r\nDefaultPrinter=PDF\r\n' \
 marker="zorbatin: record count shown"
 ours() { ZORBATIN_STARTUP_MARKS=1 "$watch" --marker "$marker" -- "$work/Zorbatin/zorbatin"; }
 peer() { "$watch" -- "$bare"; }
+floor() { "$watch" --marker "bare: count shown" -- "$bare" --count; }
 # The month's backup copy is made by the first start only: it is made here, before timing.
 ours >/dev/null || fail "the program did not show its record count"
 peer >/dev/null || fail "the bare window was not mapped"
+floor >/dev/null || fail "the bare window did not show its count"
 
 : >"$work/ours_mapped"
 : >"$work/ours_records"
 : >"$work/peer_mapped"
+: >"$work/floor_records"
 for ((i = 0; i < runs; i++)); do
-    for turn in 0 1; do
-        if [ $(((i + turn) % 2)) -eq 0 ]; then
+    # The three programs in turns, each run starting with another one.
+    for turn in 0 1 2; do
+        case $(((i + turn) % 3)) in
+        0)
             out=$(ours) || fail "run $i: the program did not show its record count"
             awk '/^mapped_ms/ {print $2}' <<<"$out" >>"$work/ours_mapped"
             awk '/^marker_ms/ {print $2}' <<<"$out" >>"$work/ours_records"
-        else
+            ;;
+        1)
             out=$(peer) || fail "run $i: the bare window was not mapped"
             awk '/^mapped_ms/ {print $2}' <<<"$out" >>"$work/peer_mapped"
-        fi
+            ;;
+        2)
+            out=$(floor) || fail "run $i: the bare window did not show its count"
+            awk '/^marker_ms/ {print $2}' <<<"$out" >>"$work/floor_records"
+            ;;
+        esac
     done
 done
 
 ours_mapped=$(median <"$work/ours_mapped")
 ours_records=$(median <"$work/ours_records")
 peer_mapped=$(median <"$work/peer_mapped")
+floor_records=$(median <"$work/floor_records")
 printf '%-48s %8.1f ms\n' "bare QMainWindow mapped (median of $runs)" "$peer_mapped" \
+    "bare QMainWindow with only a count, painted" "$floor_records" \
     "zorbatin main window mapped" "$ours_mapped" \
     "zorbatin record count of $rows orders shown" "$ours_records"
 awk -v o="$ours_mapped" -v p="$peer_mapped" \
     'BEGIN {printf "RATIO startup_window %.2f (goal <= 1.2)\n", o / p}'
 awk -v o="$ours_records" -v p="$peer_mapped" \
     'BEGIN {printf "RATIO startup_record_count %.2f (goal <= 1.5)\n", o / p}'
+awk -v f="$floor_records" -v p="$peer_mapped" \
+    'BEGIN {printf "RATIO startup_count_floor %.2f (a bare window showing only a count)\n", f / p}'

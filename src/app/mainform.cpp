@@ -121,6 +121,8 @@ void TMainForm::build(bool showAtOnce)
     buildMenu();
     buildSidePanel();
     buildStatusBar();
+    if (showAtOnce)
+        takeTablesReadBeforeFirstPaint();
 }
 
 void TMainForm::createWindows()
@@ -468,6 +470,7 @@ void TMainForm::FormActivate()
                             restore.outcome == Outcome::Completed ? Messages::Icon::Information
                                                                   : Messages::Icon::Warning);
     openOrCreateTables();
+    const QString countShown = m_panels[0]->text();
     if (!v3TakeOver().run()) {
         // Nothing may be entered over tables that the next start empties; nothing is saved.
         m_closed = true;
@@ -476,7 +479,8 @@ void TMainForm::FormActivate()
     }
     ShowRecordCount();
     // On the screen now, not after the other windows are made.
-    m_panels[0]->repaint();
+    if (m_panels[0]->text() != countShown)
+        m_panels[0]->repaint();
     markStartUp("record count shown");
     createWindows();
     if (m_app.settings.NapTippje)
@@ -494,10 +498,10 @@ void TMainForm::startLoadingTables()
     // A failed restore stops the start before the tables are opened.
     if (m_interruptedRestore.outcome == InterruptedRestore::Outcome::Failed)
         return;
-    // Reading 100,000 orders takes as long as building and painting the window, so another
-    // thread reads the existing files meanwhile (after the month's copy was made). Nothing else
-    // touches the tables until the first activation takes the result; a missing file is made
-    // there, as before.
+    // Reading 100,000 orders takes as long as building the window, so another thread reads the
+    // existing files meanwhile (after the month's copy was made). Nothing else touches the
+    // tables until the window's first paint or its first activation takes the result; a
+    // missing file is made at the activation.
     const bool orders = QFileInfo::exists(m_app.paths.OrderFile);
     const bool parties = QFileInfo::exists(m_app.paths.PartyFile);
     TDM& dm = m_app.dm;
@@ -511,9 +515,23 @@ void TMainForm::startLoadingTables()
     });
 }
 
+void TMainForm::takeTablesReadBeforeFirstPaint()
+{
+    // The reading began when the window was asked for and mostly ends while the window is
+    // built, so the first paint waits a moment for it and shows the record count with the rest
+    // of the window. A larger registry is not waited for: the window paints without the count.
+    // Missing or damaged files are made or reported at the first activation, as before.
+    constexpr std::chrono::milliseconds longestWait(50);
+    if (!m_tableLoad.valid() || m_tableLoad.wait_for(longestWait) != std::future_status::ready)
+        return;
+    m_tablesRead = m_tableLoad.get();
+    if (m_tablesRead.opened[0])
+        ShowRecordCount();
+}
+
 void TMainForm::openOrCreateTables()
 {
-    const TableLoad loaded = m_tableLoad.valid() ? m_tableLoad.get() : TableLoad();
+    const TableLoad loaded = m_tableLoad.valid() ? m_tableLoad.get() : m_tablesRead;
     struct Table {
         const QString& file;
         bool (TDM::*open)();

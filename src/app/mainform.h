@@ -98,6 +98,7 @@ private:
     void buildStatusBar();
     void startLoadingTables();
     void openOrCreateTables();
+    void takeTablesReadBeforeFirstPaint();
     void showTipOfTheDay(bool showAtStartUp);
     void showPrinterWelcome();
     void openOptions(int page);
@@ -116,6 +117,7 @@ private:
         bool opened[2] = {};
     };
     std::future<TableLoad> m_tableLoad;
+    TableLoad m_tablesRead; // what the reading gave, once taken before the first paint
     bool m_closed = false;
     // A restore stopped half-way, as FormCreate found and settled it; told at the activation.
     InterruptedRestore m_interruptedRestore;

@@ -248,7 +248,14 @@ void TestMainForm::storedOrdersAreCounted()
         folder.writeFile(QStringLiteral("zorbatin.INI"),
                          "[Main]\r\nNapTippje=0\r\n[PrinterSetting]\r\nDefaultPrinter=PDF\r\n"));
     Run run(folder.paths());
-    run.start(shown);
+    if (shown) {
+        // A small registry is read while the window is built: its first paint has the count.
+        run.form = std::make_unique<TMainForm>(run.app, TMainForm::ShowAtOnce::Yes);
+        QCOMPARE(run.form->statusPanelText(0), QStringLiteral("Össz.rekord:3"));
+        QVERIFY(QTest::qWaitFor([&run] { return run.form->ActivatedOnce(); }, 10000));
+    } else {
+        run.start();
+    }
     QCOMPARE(run.form->statusPanelText(0), QStringLiteral("Össz.rekord:3"));
     QCOMPARE(run.app.dm.Felek_MTable.isOpen(), true);
     QVERIFY(run.messages.shown.isEmpty());
