@@ -1,6 +1,5 @@
 #include "store/table.h"
 
-#include "store/casefold.h"
 #include "store/filterexpr.h"
 #include "store/table_p.h"
 #include "store/tablesort.h"
@@ -18,7 +17,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 using namespace store_detail;
@@ -54,16 +52,6 @@ const FieldDef& noField()
 }
 
 // ---- Visible rows -------------------------------------------------------------------------
-
-int visibleCount(const Data& d)
-{
-    return d.filtering() ? int(d.view.size()) : int(d.rows.order.size());
-}
-
-quint32 visibleSlot(const Data& d, int i)
-{
-    return d.filtering() ? d.view[size_t(i)] : d.rows.order[size_t(i)];
-}
 
 // Brings the visible rows up to date and keeps the cursor on the same row when it is still
 // visible, else at the same position.
@@ -121,26 +109,6 @@ QVariant makeVariant(const FieldDef& f, ValueClass cls, quint64 raw, const QStri
     return {};
 }
 
-// The UTF-8 bytes of a text field; empty when null or not a text field.
-QByteArrayView slotText(const Data& d, quint32 slot, int f)
-{
-    if (f < 0 || f >= int(d.fields.size()) || d.classes[size_t(f)] != ValueClass::Text ||
-        d.rows.isNull(slot, f))
-        return {};
-    const quint64 cell = d.rows.cell(slot, f);
-    return QByteArrayView(d.rows.textData(cell), qsizetype(textLength(cell)));
-}
-
-QVariant slotValue(const Data& d, quint32 slot, int f)
-{
-    if (d.rows.isNull(slot, f))
-        return {};
-    const quint64 cell = d.rows.cell(slot, f);
-    const ValueClass cls = d.classes[size_t(f)];
-    return makeVariant(d.fields[size_t(f)], cls, cell,
-                       cls == ValueClass::Text ? decodeText(d, cell) : QString());
-}
-
 bool integerInRange(FieldType type, qint64 v)
 {
     switch (type) {
@@ -178,6 +146,31 @@ bool isNumberType(const QVariant& v)
 bool isFloatType(const QVariant& v)
 {
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+} // namespace
+
+// Shared with the locate and the search (tablesearch.cpp).
+namespace store_detail {
+
+// The UTF-8 bytes of a text field; empty when null or not a text field.
+QByteArrayView slotText(const Data& d, quint32 slot, int f)
+{
+    if (f < 0 || f >= int(d.fields.size()) || d.classes[size_t(f)] != ValueClass::Text ||
+        d.rows.isNull(slot, f))
+        return {};
+    const quint64 cell = d.rows.cell(slot, f);
+    return QByteArrayView(d.rows.textData(cell), qsizetype(textLength(cell)));
+}
+
+QVariant slotValue(const Data& d, quint32 slot, int f)
+{
+    if (d.rows.isNull(slot, f))
+        return {};
+    const quint64 cell = d.rows.cell(slot, f);
+    const ValueClass cls = d.classes[size_t(f)];
+    return makeVariant(d.fields[size_t(f)], cls, cell,
+                       cls == ValueClass::Text ? decodeText(d, cell) : QString());
 }
 
 // Converts a value given to a field into its stored form.
@@ -271,6 +264,10 @@ bool convertValue(const FieldDef& f, ValueClass cls, const QVariant& v, Data::Bu
         *error = invalidValue(v, f);
     return false;
 }
+
+} // namespace store_detail
+
+namespace {
 
 // ---- Storing --------------------------------------------------------------------------------
 
@@ -673,6 +670,10 @@ QString pathKey(const QString& path)
     return QFileInfo(path).absoluteFilePath();
 }
 
+} // namespace
+
+namespace store_detail {
+
 // The cursor moves and structure changes store a pending edit first, as a grid would.
 bool checkBrowse(MemTable& t, Data& d)
 {
@@ -690,7 +691,7 @@ bool checkOpen(const Data& d)
     return true;
 }
 
-} // namespace
+} // namespace store_detail
 
 void MemTable::setLoadFailedPath(const QString& path)
 {
@@ -1338,116 +1339,7 @@ bool MemTable::isFiltered() const
     return d->filterOn;
 }
 
-// ---- Locate and sort ----------------------------------------------------------------------
-
-int MemTable::findContaining(int row, std::span<const int> fields,
-                             const CaseInsensitiveText& text) const
-{
-    if (!d->open)
-        return -1;
-    // Straight through the cells: the text bytes where they are stored, and the cell's mark of
-    // 7-bit texts, which a text beyond 7 bits never occurs in.
-    const RowStore& r = d->rows;
-    const int nf = fieldCount();
-    const int rows = visibleCount(*d);
-    const bool sevenBitMayHold = text.foldsToSevenBit();
-    for (row = std::max(row, 0); row < rows; ++row) {
-        const quint32 slot = visibleSlot(*d, row);
-        for (const int f : fields) {
-            if (f < 0 || f >= nf)
-                continue;
-            bool found = false;
-            if (d->classes[size_t(f)] != ValueClass::Text) {
-                found =
-                    slotValue(*d, slot, f).toString().contains(text.text(), Qt::CaseInsensitive);
-            } else if (r.isNull(slot, f)) {
-                found = text.isContainedIn({}, true);
-            } else if (const quint64 cell = r.cell(slot, f);
-                       sevenBitMayHold || textNonAscii(cell)) {
-                found = text.isContainedIn(
-                    QByteArrayView(r.textData(cell), qsizetype(textLength(cell))),
-                    !textNonAscii(cell));
-            }
-            if (found)
-                return row;
-        }
-    }
-    return -1;
-}
-
-bool MemTable::locate(const QString& field, const QVariant& value, LocateOptions options)
-{
-    if (!checkOpen(*d))
-        return false;
-    const int f = fieldIndex(field);
-    if (f < 0) {
-        d->error = fieldNotFound(field);
-        return false;
-    }
-    if (!checkBrowse(*this, *d))
-        return false;
-    const ValueClass cls = d->classes[size_t(f)];
-    const bool wantNull = !value.isValid() || (value.isNull() && cls != ValueClass::Text);
-    const bool asText = cls == ValueClass::Text || options != LocateOptions();
-    const Qt::CaseSensitivity cs =
-        options.testFlag(LocateCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const bool partial = options.testFlag(LocatePartial);
-
-    QString wantedText;
-    Data::BufferValue wanted;
-    if (asText) {
-        wantedText = value.typeId() == QMetaType::Bool
-                         ? (value.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
-                         : value.toString();
-    } else if (!wantNull && !convertValue(d->fields[size_t(f)], cls, value, wanted, nullptr)) {
-        return false; // a value the field cannot hold matches no row
-    }
-    const QByteArray wantedUtf8 = wantedText.toUtf8();
-    const bool byteCompare = cls == ValueClass::Text && cs == Qt::CaseSensitive;
-    // Stored texts are compared without decoding each into a new string.
-    const bool foldedCompare = cls == ValueClass::Text && cs == Qt::CaseInsensitive;
-    const CaseInsensitiveText folded(foldedCompare ? wantedText : QString());
-
-    const int n = visibleCount(*d);
-    for (int i = 0; i < n; ++i) {
-        const quint32 slot = visibleSlot(*d, i);
-        const bool null = d->rows.isNull(slot, f);
-        bool match = false;
-        if (wantNull) {
-            match = null;
-        } else if (null) {
-            match = false;
-        } else if (byteCompare) {
-            const quint64 cell = d->rows.cell(slot, f);
-            const auto len = qsizetype(textLength(cell));
-            const qsizetype want = wantedUtf8.size();
-            match = (partial ? len >= want : len == want) &&
-                    std::memcmp(d->rows.textData(cell), wantedUtf8.constData(), size_t(want)) == 0;
-        } else if (foldedCompare) {
-            const QByteArrayView have = slotText(*d, slot, f);
-            match = partial ? folded.isPrefixOf(have) : folded.equals(have);
-        } else if (asText) {
-            // A number or boolean field looked for as text.
-            const QVariant v = slotValue(*d, slot, f);
-            const QString have =
-                cls == ValueClass::Boolean
-                    ? (v.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
-                : cls == ValueClass::Float
-                    ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
-                    : v.toString();
-            match = partial ? have.startsWith(wantedText, cs) : have.compare(wantedText, cs) == 0;
-        } else {
-            match = d->rows.cell(slot, f) == wanted.raw;
-        }
-        if (match) {
-            d->cur = i;
-            d->eof = false;
-            d->bof = false;
-            return true;
-        }
-    }
-    return false;
-}
+// ---- Sort ---------------------------------------------------------------------------------
 
 bool MemTable::sortBy(const QString& field, bool descending)
 {

@@ -192,4 +192,27 @@ inline QString fieldNotFound(const QString& name)
     return QStringLiteral("Field '%1' not found").arg(name);
 }
 
+// The rows the filter lets through, in the table's order: the cursor moves among these.
+inline int visibleCount(const MemTable::Data& d)
+{
+    return d.filtering() ? int(d.view.size()) : int(d.rows.order.size());
+}
+
+inline quint32 visibleSlot(const MemTable::Data& d, int i)
+{
+    return d.filtering() ? d.view[size_t(i)] : d.rows.order[size_t(i)];
+}
+
+// The UTF-8 bytes of a text field; empty when null or not a text field.
+QByteArrayView slotText(const MemTable::Data& d, quint32 slot, int f);
+QVariant slotValue(const MemTable::Data& d, quint32 slot, int f);
+// Converts a value given to a field into its stored form; false and the error when the field
+// cannot hold it.
+bool convertValue(const FieldDef& f, ValueClass cls, const QVariant& v,
+                  MemTable::Data::BufferValue& out, QString* error);
+// False, with the table's error, when it is closed.
+bool checkOpen(const MemTable::Data& d);
+// Stores a pending edit before the cursor moves; false when that fails.
+bool checkBrowse(MemTable& t, MemTable::Data& d);
+
 } // namespace store_detail
