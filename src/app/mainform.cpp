@@ -520,7 +520,7 @@ void TMainForm::takeTablesReadBeforeFirstPaint()
     // The reading began when the window was asked for and mostly ends while the window is
     // built, so the first paint waits a moment for it and shows the record count with the rest
     // of the window. A larger registry is not waited for: the window paints without the count.
-    // Missing or damaged files are made or reported at the first activation, as before.
+    // Missing or damaged files are made or reported at the first activation.
     constexpr std::chrono::milliseconds longestWait(50);
     if (!m_tableLoad.valid() || m_tableLoad.wait_for(longestWait) != std::future_status::ready)
         return;
