@@ -670,10 +670,6 @@ QString pathKey(const QString& path)
     return QFileInfo(path).absoluteFilePath();
 }
 
-} // namespace
-
-namespace store_detail {
-
 // The cursor moves and structure changes store a pending edit first, as a grid would.
 bool checkBrowse(MemTable& t, Data& d)
 {
@@ -689,6 +685,22 @@ bool checkOpen(const Data& d)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+namespace store_detail {
+
+int browsingField(MemTable& t, Data& d, const QString& field)
+{
+    if (!checkOpen(d))
+        return -1;
+    const int f = t.fieldIndex(field);
+    if (f < 0) {
+        d.error = fieldNotFound(field);
+        return -1;
+    }
+    return checkBrowse(t, d) ? f : -1;
 }
 
 } // namespace store_detail
@@ -1344,14 +1356,8 @@ bool MemTable::isFiltered() const
 bool MemTable::sortBy(const QString& field, bool descending)
 {
     ++d->otherChanges;
-    if (!checkOpen(*d))
-        return false;
-    const int f = fieldIndex(field);
-    if (f < 0) {
-        d->error = fieldNotFound(field);
-        return false;
-    }
-    if (!checkBrowse(*this, *d))
+    const int f = browsingField(*this, *d, field);
+    if (f < 0)
         return false;
     const bool hadRow = hasCurrentRow();
     const quint32 slot = hadRow ? visibleSlot(*d, d->cur) : 0;

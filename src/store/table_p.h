@@ -210,9 +210,8 @@ QVariant slotValue(const MemTable::Data& d, quint32 slot, int f);
 // cannot hold it.
 bool convertValue(const FieldDef& f, ValueClass cls, const QVariant& v,
                   MemTable::Data::BufferValue& out, QString* error);
-// False, with the table's error, when it is closed.
-bool checkOpen(const MemTable::Data& d);
-// Stores a pending edit before the cursor moves; false when that fails.
-bool checkBrowse(MemTable& t, MemTable::Data& d);
+// The index of the field a search or a sort goes by, once a pending edit is stored; -1, with
+// the table's error, when the table is closed, has no such field or the edit is not stored.
+int browsingField(MemTable& t, MemTable::Data& d, const QString& field);
 
 } // namespace store_detail

@@ -51,14 +51,8 @@ int MemTable::findContaining(int row, std::span<const int> fields,
 
 bool MemTable::locate(const QString& field, const QVariant& value, LocateOptions options)
 {
-    if (!checkOpen(*d))
-        return false;
-    const int f = fieldIndex(field);
-    if (f < 0) {
-        d->error = fieldNotFound(field);
-        return false;
-    }
-    if (!checkBrowse(*this, *d))
+    const int f = browsingField(*this, *d, field);
+    if (f < 0)
         return false;
     const ValueClass cls = d->classes[size_t(f)];
     const bool wantNull = !value.isValid() || (value.isNull() && cls != ValueClass::Text);
