@@ -11,8 +11,49 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace store_detail;
+using Data = MemTable::Data;
+
+namespace {
+
+// The first visible row from `from` on whose slot matches, or -1. The first few rows are tried
+// in their shown order, so that a near hit is found at once. The rest are tried in the order of
+// their slots, which is the order of their cells and texts in memory: a sorted table is read in
+// sequence rather than at random, several times faster. Only the slots that match are then
+// placed in the shown order.
+template <class Matches> int firstVisibleMatch(const Data& d, int from, const Matches& matches)
+{
+    constexpr int triedInShownOrder = 64;
+    const int rows = visibleCount(d);
+    from = std::max(from, 0);
+    const int inOrder = std::min(rows, from + triedInShownOrder);
+    for (int row = from; row < inOrder; ++row) {
+        if (matches(visibleSlot(d, row)))
+            return row;
+    }
+    if (inOrder >= rows)
+        return -1;
+    // Slots of the rows left to try, and then of those among them that match.
+    std::vector<bool> wanted(d.rows.slotCount(), false);
+    for (int row = inOrder; row < rows; ++row)
+        wanted[visibleSlot(d, row)] = true;
+    bool any = false;
+    for (quint32 slot = 0; slot < wanted.size(); ++slot) {
+        if (wanted[slot]) {
+            wanted[slot] = matches(slot);
+            any = any || wanted[slot];
+        }
+    }
+    for (int row = inOrder; any && row < rows; ++row) {
+        if (wanted[visibleSlot(d, row)])
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
 
 int MemTable::findContaining(int row, std::span<const int> fields,
                              const CaseInsensitiveText& text) const
@@ -23,10 +64,8 @@ int MemTable::findContaining(int row, std::span<const int> fields,
     // 7-bit texts, which a text beyond 7 bits never occurs in.
     const RowStore& r = d->rows;
     const int nf = fieldCount();
-    const int rows = visibleCount(*d);
     const bool sevenBitMayHold = text.foldsToSevenBit();
-    for (row = std::max(row, 0); row < rows; ++row) {
-        const quint32 slot = visibleSlot(*d, row);
+    return firstVisibleMatch(*d, row, [&](quint32 slot) {
         for (const int f : fields) {
             if (f < 0 || f >= nf)
                 continue;
@@ -43,10 +82,10 @@ int MemTable::findContaining(int row, std::span<const int> fields,
                     !textNonAscii(cell));
             }
             if (found)
-                return row;
+                return true;
         }
-    }
-    return -1;
+        return false;
+    });
 }
 
 bool MemTable::locate(const QString& field, const QVariant& value, LocateOptions options)
@@ -76,9 +115,7 @@ bool MemTable::locate(const QString& field, const QVariant& value, LocateOptions
     const bool foldedCompare = cls == ValueClass::Text && cs == Qt::CaseInsensitive;
     const CaseInsensitiveText folded(foldedCompare ? wantedText : QString());
 
-    const int n = visibleCount(*d);
-    for (int i = 0; i < n; ++i) {
-        const quint32 slot = visibleSlot(*d, i);
+    const int row = firstVisibleMatch(*d, 0, [&](quint32 slot) {
         const bool null = d->rows.isNull(slot, f);
         bool match = false;
         if (wantNull) {
@@ -107,12 +144,12 @@ bool MemTable::locate(const QString& field, const QVariant& value, LocateOptions
         } else {
             match = d->rows.cell(slot, f) == wanted.raw;
         }
-        if (match) {
-            d->cur = i;
-            d->eof = false;
-            d->bof = false;
-            return true;
-        }
-    }
-    return false;
+        return match;
+    });
+    if (row < 0)
+        return false;
+    d->cur = row;
+    d->eof = false;
+    d->bof = false;
+    return true;
 }

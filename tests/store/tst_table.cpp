@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <array>
+
 #include <limits>
 
 class TestTable : public QObject {
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void locate_data();
     void locate();
     void locateNotFoundKeepsCursor();
+    void searchesFollowTheShownOrder_data();
+    void searchesFollowTheShownOrder();
     void findContaining_data();
     void findContaining();
     void closeEndsSortAndFilter();
@@ -256,6 +260,65 @@ void TestTable::findContaining()
             }
         }
         QCOMPARE(t.findContaining(start, columns, wanted), expected);
+    }
+}
+
+void TestTable::searchesFollowTheShownOrder_data()
+{
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("sorted") << false << QString();
+    QTest::newRow("sorted backwards") << true << QString();
+    QTest::newRow("sorted backwards, filtered") << true << QStringLiteral("RecTipus=2");
+}
+
+// Sorted, filtered and with deleted rows, a table shows its rows in another order than they are
+// stored in: both searches still give the first row in the shown order, far down the list too.
+void TestTable::searchesFollowTheShownOrder()
+{
+    QFETCH(bool, descending);
+    QFETCH(QString, filter);
+    MemTable t;
+    fill(t);
+    for (int i = 0; i < 300; ++i) {
+        QVERIFY(t.append());
+        QVERIFY(t.setInteger(QStringLiteral("RecTipus"), 1 + i % 3));
+        QVERIFY(t.setText(QStringLiteral("Nev"),
+                          QStringLiteral("Név %1").arg((i * 7) % 300, 3, 10, QLatin1Char('0'))));
+        QVERIFY(t.post());
+    }
+    for (int id = 20; id < 300; id += 9) {
+        QVERIFY(t.locate(QStringLiteral("ID"), id));
+        QVERIFY(t.deleteRecord());
+    }
+    QVERIFY(t.sortBy(QStringLiteral("Nev"), descending));
+    if (!filter.isEmpty()) {
+        QVERIFY(t.setFilter(filter));
+        QVERIFY(t.setFiltered(true));
+    }
+    const int nev = t.fieldIndex(QStringLiteral("Nev"));
+    const auto options = MemTable::LocateOptions(MemTable::LocatePartial) |
+                         MemTable::LocateCaseInsensitive;
+    for (const QString& text : {QStringLiteral("név 0"), QStringLiteral("NÉV 15"),
+                                QStringLiteral("Név 299"), QStringLiteral("kov"),
+                                QStringLiteral("nincs")}) {
+        int first = -1;
+        for (int r = 0; r < t.recordCount() && first < 0; ++r) {
+            if (t.valueAt(r, nev).toString().startsWith(text, Qt::CaseInsensitive))
+                first = r;
+        }
+        QVERIFY(t.first());
+        QCOMPARE(t.locate(QStringLiteral("Nev"), text, options), first >= 0);
+        QCOMPARE(t.recNo() - 1, first >= 0 ? first : 0);
+        const CaseInsensitiveText wanted(text);
+        for (const int from : {0, 1, 70, 150, first, first + 1}) {
+            int expected = -1;
+            for (int r = std::max(from, 0); r < t.recordCount() && expected < 0; ++r) {
+                if (t.valueAt(r, nev).toString().contains(text, Qt::CaseInsensitive))
+                    expected = r;
+            }
+            QCOMPARE(t.findContaining(from, std::array{nev}, wanted), expected);
+        }
     }
 }
 
