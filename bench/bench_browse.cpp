@@ -103,10 +103,12 @@ void BM_BrowseSortVersusPlainSort(benchmark::State& state)
 }
 
 // The quick search's worst case: no name and no account begins with the text, so both fields
-// of every order are looked at.
+// of every order are looked at, in a list sorted by name, whose order is not the order the
+// orders are stored in.
 void BM_BrowseQuickSearchVersusPlainSort(benchmark::State& state)
 {
     MemTable& t = registry().dm.MTable;
+    t.sortBy(QStringLiteral("Jogos_nev"));
     const auto options =
         MemTable::LocateOptions(MemTable::LocatePartial) | MemTable::LocateCaseInsensitive;
     versusPlainSort(state, [&t, options](int) {
