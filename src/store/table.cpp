@@ -150,10 +150,9 @@ bool isFloatType(const QVariant& v)
 
 } // namespace
 
-// Shared with the locate and the search (tablesearch.cpp).
+// Declared in table_p.h: the locate and the search (tablesearch.cpp) use them too.
 namespace store_detail {
 
-// The UTF-8 bytes of a text field; empty when null or not a text field.
 QByteArrayView slotText(const Data& d, quint32 slot, int f)
 {
     if (f < 0 || f >= int(d.fields.size()) || d.classes[size_t(f)] != ValueClass::Text ||
@@ -173,7 +172,6 @@ QVariant slotValue(const Data& d, quint32 slot, int f)
                        cls == ValueClass::Text ? decodeText(d, cell) : QString());
 }
 
-// Converts a value given to a field into its stored form.
 bool convertValue(const FieldDef& f, ValueClass cls, const QVariant& v, Data::BufferValue& out,
                   QString* error)
 {
