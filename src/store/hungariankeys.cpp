@@ -8,6 +8,7 @@
 #include <compare>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <string>
 
@@ -269,8 +270,7 @@ bool HungarianKeys::agreesWithQCollator() const
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     };
     std::vector<size_t> order(probes.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
+    std::iota(order.begin(), order.end(), size_t(0));
     std::sort(order.begin(), order.end(),
               [&](size_t a, size_t b) { return compareKeys(a, b) < 0; });
     for (size_t i = 1; i < order.size(); ++i) {

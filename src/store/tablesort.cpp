@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <numeric>
 
 using namespace store_detail;
 using Data = MemTable::Data;
@@ -96,8 +97,7 @@ qint32 mergeOthers(const Data& d, int f, const std::vector<quint32>& groupSlot,
     // QCollator puts the empty text (a lone byte order mark decodes to it) before all others,
     // also before those that weigh nothing, whose sort keys equal the empty text's.
     std::vector<quint32> order(others);
-    for (size_t j = 0; j < others; ++j)
-        order[j] = quint32(j);
+    std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
         if (text[a].isEmpty() != text[b].isEmpty())
             return text[a].isEmpty();
@@ -222,8 +222,7 @@ TextPlaces textPlaces(const Data& d, int f)
     }
     const size_t groups = groupSlot.size();
     std::vector<qint32> groupPlace(groups);
-    for (size_t g = 0; g < groups; ++g)
-        groupPlace[g] = qint32(g);
+    std::iota(groupPlace.begin(), groupPlace.end(), 0);
     out.count = qint32(groups);
     if (!otherSlot.empty())
         out.count = mergeOthers(d, f, groupSlot, groupPlace, otherSlot, out.place);
